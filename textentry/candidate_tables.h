@@ -1,0 +1,13 @@
+// The two fixed candidate lists the menus offer.
+#pragma once
+
+namespace orvane {
+
+inline constexpr int kPunctuationCount = 50;
+inline constexpr int kSymbolCount = 80;
+
+// Pages 0 to 2 ASCII punctuation, pages 3 and 4 full-width Chinese punctuation.
+extern const char16_t PunctuationTable[kPunctuationCount];
+extern const char16_t SymbolTable[kSymbolCount];
+
+}  // namespace orvane

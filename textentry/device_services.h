@@ -1,0 +1,26 @@
+// What the key router needs from the device around it. The control realizes
+// these with its panes, its face engine and its top-level window; headless
+// runs use a plain stand-in.
+#pragma once
+
+namespace orvane {
+
+enum class Pane : int { Face = 0, Voice = 1 };
+
+class DeviceServices {
+ public:
+  virtual ~DeviceServices() = default;
+
+  // True exactly while a face detection runs.
+  virtual bool IsDetectionRunning() = 0;
+  // Runs the pane's command; when it has something to show, the pane covers the
+  // screen and the result is true. False when the user cancelled or the input
+  // was refused (the pane has shown its own message).
+  virtual bool OpenPane(Pane which) = 0;
+  // Hides both panes and shows the screen again.
+  virtual void ShowScreen() = 0;
+  // Asks the top-level window holding the device to close; nothing if none.
+  virtual void RequestClose() = 0;
+};
+
+}  // namespace orvane

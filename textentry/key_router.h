@@ -1,0 +1,72 @@
+// The code behind SendKey: decides what each key means in the current
+// text-entry state, edits the screen through TextTarget, keeps the status
+// line current, and matches pinyin against the built-in tables.
+//
+// The router knows no widgets: panes, the face engine and the top-level
+// window are reached through DeviceServices.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textentry/device_services.h"
+#include "textentry/input_tables.h"
+#include "textentry/key_router_state.h"
+#include "textentry/syllable_index.h"
+#include "textentry/text_target.h"
+
+namespace orvane {
+
+class KeyRouter {
+ public:
+  KeyRouter(TextTarget& screen, TextTarget& status, DeviceServices& device,
+            const InputTables& tables = BuiltinInputTables());
+  KeyRouter(const KeyRouter&) = delete;
+  KeyRouter& operator=(const KeyRouter&) = delete;
+
+  // One key code from the device's page: only its first character counts, and
+  // its second after '$'.
+  void SendKey(std::string_view key);
+
+  // Rebuilds the status line from the state; called after every change.
+  void UpdateStatusLine();
+  // The status line text the state gives (GBK).
+  std::string StatusLineText() const;
+
+  void ShowPane(Pane which);
+  void ClosePane();
+
+  const KeyRouterState& state() const { return state_; }
+
+  // Router operations, also used by the pinyin matching and the lookup.
+  void OpenMenu(MenuKind kind);
+  void CloseMenu(bool committed);
+  void SetInputMode(InputMode mode);
+  void SetCandidates(const char16_t* list, int count, bool wrap, int page);
+
+  bool MatchComposition();
+  void LookupAssociates();
+
+ private:
+  int OnCursorKey(char ch);
+  int OnMainMenuKey(char ch);
+  int OnCandidateKey(char ch);
+  int OnEnglishKey(char ch);
+  int OnPinyinKey(char ch);
+
+  void OpenPunctuation();
+  void OpenSymbols();
+  void Insert(std::string_view text) { screen_.ReplaceSelection(text); }
+  void EmptyComposition();
+
+  TextTarget& screen_;
+  TextTarget& status_;
+  DeviceServices& device_;
+  KeyRouterState state_;
+  SyllableIndex syllables_;
+  std::vector<int32_t> syllableLen_;  // characters of each syllable value, counted once
+  const InputTables& tables_;
+};
+
+}  // namespace orvane
