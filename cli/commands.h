@@ -5,5 +5,7 @@
 namespace orvane::cli {
 
 int RunKeys(int argc, char** argv);
+int RunDetect(int argc, char** argv);
+int RunRecognize(int argc, char** argv);
 
 }  // namespace orvane::cli

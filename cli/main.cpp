@@ -13,7 +13,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"keys", orvane::cli::RunKeys, "keys [--trace] KEY...   feed key codes to the device"},
+    {"keys", orvane::cli::RunKeys, "keys [--trace] KEY...     feed key codes to the device"},
+    {"detect", orvane::cli::RunDetect, "detect [--out DIR] IMAGE  find the faces in a photograph"},
+    {"recognize", orvane::cli::RunRecognize, "recognize WAVE            name the command spoken in a recording"},
 };
 
 int Usage() {
