@@ -1,0 +1,160 @@
+#include "imaging/dib_image.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+struct LayoutCase {
+  int32_t width, height, bits;
+  int32_t pitch;
+  int64_t firstRowOffset;  // Bits() minus the start of the pixel block
+};
+
+class DibLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(DibLayoutTest, PitchAndFirstRow) {
+  const LayoutCase& c = GetParam();
+  DibImage image;
+  ASSERT_TRUE(image.Create(c.width, c.height, c.bits));
+  EXPECT_EQ(image.Width(), c.width);
+  EXPECT_EQ(image.Height(), c.height < 0 ? -c.height : c.height);
+  EXPECT_EQ(image.BitsPerPixel(), c.bits);
+  EXPECT_EQ(image.Pitch(), c.pitch);
+  EXPECT_EQ(image.Bits() - image.Bitmap()->pixels.get(), c.firstRowOffset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DibLayoutTest,
+    ::testing::Values(LayoutCase{640, 480, 24, -1920, 479 * 1920},
+                      LayoutCase{640, -480, 24, 1920, 0},
+                      LayoutCase{100, 2, 24, -300, 300},
+                      LayoutCase{101, 2, 24, -304, 304},   // rows pad to 4 bytes
+                      LayoutCase{33, 3, 1, -8, 16},
+                      LayoutCase{5, 1, 4, -4, 0},
+                      LayoutCase{3, 2, 8, -4, 4},
+                      LayoutCase{3, 2, 16, -8, 8},
+                      LayoutCase{3, 2, 32, -12, 12}));
+
+TEST(DibImageTest, CreateRefusesUnusableArguments) {
+  DibImage image;
+  EXPECT_FALSE(image.Create(0, 10, 24));
+  EXPECT_FALSE(image.Create(10, 0, 24));
+  EXPECT_FALSE(image.Create(10, 10, 12));
+  EXPECT_FALSE(image.Create(1 << 20, 1 << 20, 32));
+  EXPECT_EQ(image.Bitmap(), nullptr);
+  EXPECT_EQ(image.Bits(), nullptr);
+}
+
+TEST(DibImageTest, BlankPaletteImageHas256BlackEntries) {
+  DibImage image;
+  ASSERT_TRUE(image.Create(4, 4, 8));
+  RgbQuad table[256];
+  for (RgbQuad& e : table) e = RgbQuad{1, 2, 3, 4};
+  EXPECT_EQ(image.GetColorTable(0, 256, table), 256u);
+  for (const RgbQuad& e : table) {
+    EXPECT_EQ(e.blue + e.green + e.red + e.reserved, 0);
+  }
+  const RgbQuad set[2] = {{10, 20, 30, 0}, {40, 50, 60, 0}};
+  EXPECT_EQ(image.SetColorTable(254, 5, set), 2u);  // clipped to the table's end
+  RgbQuad got[2];
+  EXPECT_EQ(image.GetColorTable(254, 2, got), 2u);
+  EXPECT_EQ(got[1].red, 60);
+  EXPECT_EQ(image.GetColorTable(256, 1, got), 0u);
+}
+
+TEST(DibImageTest, ColorTableOfTrueColourImageIsEmpty) {
+  DibImage image;
+  ASSERT_TRUE(image.Create(4, 4, 24));
+  RgbQuad e;
+  EXPECT_EQ(image.GetColorTable(0, 1, &e), 0u);
+  EXPECT_EQ(image.SetColorTable(0, 1, &e), 0u);
+}
+
+TEST(DibImageTest, EmptyImageOperationsDoNothing) {
+  DibImage image;
+  image.Destroy();
+  EXPECT_EQ(image.Detach(), nullptr);
+  EXPECT_EQ(image.LendDc(), nullptr);
+  image.ReturnDc();
+  EXPECT_EQ(image.Width(), 0);
+}
+
+TEST(DibImageTest, DetachHandsOverAndAttachDescribes) {
+  DibImage a;
+  ASSERT_TRUE(a.Create(7, 5, 24));
+  BitmapHandle h = a.Detach();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(a.Bitmap(), nullptr);
+  EXPECT_EQ(a.Pitch(), 0);
+  DibImage b;
+  b.Attach(h);
+  EXPECT_EQ(b.Width(), 7);
+  EXPECT_EQ(b.Height(), 5);
+  EXPECT_EQ(b.Pitch(), -24);
+}
+
+// Pixel (x, y) of a 24-bit image in displayed coordinates, as blue, green, red.
+const uint8_t* PixelAt(const DibImage& image, int x, int y) {
+  return image.Bits() + static_cast<int64_t>(y) * image.Pitch() + x * 3;
+}
+
+TEST(DibImageTest, NestedLendsShareOnePainterAndDrawOnDisplayedRows) {
+  DibImage image;
+  ASSERT_TRUE(image.Create(10, 8, 24));
+  QPainter* first = image.LendDc();
+  ASSERT_NE(first, nullptr);
+  QPainter* second = image.LendDc();
+  EXPECT_EQ(first, second);
+  second->fillRect(QRect(2, 0, 3, 1), QColor(30, 20, 10));  // top displayed row
+  image.ReturnDc();
+  QPainter* third = image.LendDc();
+  EXPECT_EQ(third, first);  // still the first lend's painter
+  image.ReturnDc();
+  image.ReturnDc();  // the last return puts the drawing into the pixels
+  const uint8_t* p = PixelAt(image, 3, 0);
+  EXPECT_EQ(p[0], 10);
+  EXPECT_EQ(p[1], 20);
+  EXPECT_EQ(p[2], 30);
+  EXPECT_EQ(PixelAt(image, 3, 1)[2], 0);
+  // Top displayed row of a bottom-up image is the last row in memory.
+  EXPECT_EQ(image.Bitmap()->pixels[7 * 32 + 3 * 3 + 2], 30);
+  image.ReturnDc();  // unmatched: ignored
+}
+
+TEST(DibImageTest, DrawingIntoPaletteImageKeepsNearestEntries) {
+  DibImage image;
+  ASSERT_TRUE(image.Create(4, 2, 8));
+  const RgbQuad table[2] = {{0, 0, 0, 0}, {0, 0, 255, 0}};
+  image.SetColorTable(0, 2, table);
+  QPainter* dc = image.LendDc();
+  dc->fillRect(QRect(1, 1, 1, 1), QColor(250, 0, 0));
+  image.ReturnDc();
+  EXPECT_EQ(image.Bits()[image.Pitch() + 1], 1);
+  EXPECT_EQ(image.Bits()[1], 0);
+}
+
+TEST(DibImageTest, DrawCopiesAndStretches) {
+  DibImage source;
+  ASSERT_TRUE(source.Create(2, 2, 24));
+  uint8_t* top = source.Bits();
+  top[0] = 255;  // top-left blue
+  uint8_t* bottom = source.Bits() + source.Pitch();
+  bottom[3 + 2] = 255;  // bottom-right red
+  QImage target(4, 4, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  QPainter painter(&target);
+  EXPECT_TRUE(source.Draw(&painter, 0, 0, 4, 4, 0, 0, 2, 2));
+  painter.end();
+  EXPECT_EQ(target.pixel(0, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(target.pixel(1, 1), qRgb(0, 0, 255));
+  EXPECT_EQ(target.pixel(3, 3), qRgb(255, 0, 0));
+  EXPECT_EQ(target.pixel(3, 0), qRgb(0, 0, 0));
+  DibImage empty;
+  QPainter again(&target);
+  EXPECT_FALSE(empty.Draw(&again, 0, 0, 1, 1, 0, 0, 1, 1));
+}
+
+}  // namespace
+}  // namespace orvane
