@@ -1,0 +1,78 @@
+#include "control/control_object.h"
+
+#include <QPointer>
+#include <atomic>
+#include <new>
+
+#include "control/orvane_ctrl.h"
+#include "registration/identity.h"
+#include "registration/module_state.h"
+#include "textentry/gbk.h"
+
+namespace orvane::control {
+namespace {
+
+class ControlObject final : public com::IDispatchString, public com::IViewObject {
+ public:
+  ControlObject() : ctrl_(new COrvaneCtrl) { registration::ObjectCreated(); }
+
+  com::HRESULT QueryInterface(const com::Guid& iid, void** object) override {
+    if (!object) return com::E_POINTER;
+    if (iid == com::IID_IUnknown || iid == com::IID_IDispatch || iid == registration::DIID_DKernel) {
+      *object = static_cast<com::IDispatchString*>(this);
+    } else if (iid == com::IID_IViewObject) {
+      *object = static_cast<com::IViewObject*>(this);
+    } else {
+      *object = nullptr;
+      return com::E_NOINTERFACE;
+    }
+    AddRef();
+    return com::S_OK;
+  }
+
+  uint32_t AddRef() override { return ++refs_; }
+
+  uint32_t Release() override {
+    uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  com::HRESULT Invoke(int32_t dispId, const char16_t* argument) override {
+    if (!ctrl_) return com::E_FAIL;
+    // Script strings reach the device as its own narrow text.
+    std::string narrow = gbk::FromUtf16(argument ? std::u16string_view(argument) : std::u16string_view());
+    switch (dispId) {
+      case registration::kDispIdSendKey: ctrl_->SendKey(narrow); return com::S_OK;
+      case registration::kDispIdPrint: ctrl_->Print(narrow); return com::S_OK;
+      default: return com::DISP_E_MEMBERNOTFOUND;
+    }
+  }
+
+  void* Widget() override { return static_cast<QWidget*>(ctrl_.data()); }
+
+ private:
+  ~ControlObject() {
+    // The host may have destroyed the widget with its parent already.
+    delete ctrl_.data();
+    registration::ObjectDestroyed();
+  }
+
+  QPointer<COrvaneCtrl> ctrl_;
+  std::atomic<uint32_t> refs_{0};
+};
+
+}  // namespace
+
+com::HRESULT CreateOrvaneControl(const com::Guid& iid, void** object) {
+  if (!object) return com::E_POINTER;
+  *object = nullptr;
+  auto* created = new (std::nothrow) ControlObject;
+  if (!created) return com::E_OUTOFMEMORY;
+  created->AddRef();
+  com::HRESULT hr = created->QueryInterface(iid, object);
+  created->Release();
+  return hr;
+}
+
+}  // namespace orvane::control

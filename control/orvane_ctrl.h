@@ -1,0 +1,68 @@
+// COrvaneCtrl: the simulated device. Its window holds the screen, the status
+// line under it and the two panes that can cover the screen; the key router
+// behind SendKey drives them.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include "control/pane.h"
+#include "control/screen.h"
+#include "textentry/device_services.h"
+#include "textentry/key_router.h"
+
+namespace orvane {
+
+class COrvaneCtrl : public QWidget, private DeviceServices {
+  Q_OBJECT
+
+ public:
+  // Child identifiers, as object names say them.
+  static constexpr int kScreenId = 201;
+  static constexpr int kStatusId = 202;
+  static constexpr int kFocusTimerId = 205;
+  static constexpr int kFacePaneId = 207;
+  static constexpr int kVoicePaneId = 210;
+  static constexpr int kFocusIntervalMs = 500;
+
+  explicit COrvaneCtrl(QWidget* parent = nullptr);
+  ~COrvaneCtrl() override;
+
+  // Dispatch methods; text is the device's narrow GBK text.
+  void SendKey(std::string_view key) { m_router.SendKey(key); }
+  void Print(std::string_view text) { m_wndScreen->SetText(text); }
+
+  CScreen* screen() const { return m_wndScreen; }
+  CScreen* statusLine() const { return m_wndStatus; }
+  CPane* facePane() const { return m_wndFacePane; }
+  CPane* voicePane() const { return m_wndVoicePane; }
+  int separatorY() const { return m_nSeparatorY; }
+  const KeyRouterState& routerState() const { return m_router.state(); }
+
+ signals:
+  // The device asked the window holding it to close.
+  void closeRequested();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  bool IsDetectionRunning() override;
+  bool OpenPane(Pane which) override;
+  void ShowScreen() override;
+  void RequestClose() override;
+
+  QFont m_fontSmall;
+  QFont m_fontNormal;
+  CScreen* m_wndScreen;
+  CScreen* m_wndStatus;
+  CPane* m_wndFacePane;
+  CPane* m_wndVoicePane;
+  int m_nSeparatorY = 0;
+  KeyRouter m_router;
+  int m_focusTimer = 0;
+};
+
+}  // namespace orvane

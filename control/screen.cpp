@@ -1,0 +1,95 @@
+#include "control/screen.h"
+
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QWindow>
+
+#include "textentry/gbk.h"
+
+namespace orvane {
+namespace {
+
+// What Qt shows for GBK text: line breaks become paragraph breaks.
+QString Displayed(std::string_view gbkText) {
+  QString s = QString::fromStdU16String(gbk::ToUtf16(gbkText));
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s;
+}
+
+}  // namespace
+
+CScreen::CScreen(Lines lines, QWidget* parent) : QPlainTextEdit(parent) {
+  setObjectName(QStringLiteral("CScreen"));
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(lines == Lines::Multiple ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  setUndoRedoEnabled(false);
+  setAcceptDrops(false);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  // Keyboard-selectable is what makes a read-only editor draw its caret; the
+  // keys themselves are swallowed below.
+  setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+  document()->setDocumentMargin(lines == Lines::Multiple ? 2 : 0);
+  setContentsMargins(0, 0, 0, 0);
+  viewport()->setCursor(Qt::SizeAllCursor);
+  // A read-only edit box is drawn on the button face.
+  QPalette p = palette();
+  p.setColor(QPalette::Base, p.color(QPalette::Button));
+  setPalette(p);
+}
+
+void CScreen::Sync() {
+  const std::string& text = buffer_.text();
+  const int caret = buffer_.selectionEnd();
+  const QString shown = Displayed(text);
+  if (toPlainText() != shown) setPlainText(shown);
+  QTextCursor cursor = textCursor();
+  const int position = static_cast<int>(Displayed(std::string_view(text).substr(0, caret)).size());
+  cursor.setPosition(std::min(position, static_cast<int>(shown.size())));
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+void CScreen::ReplaceSelection(std::string_view text) {
+  buffer_.ReplaceSelection(text);
+  Sync();
+}
+
+void CScreen::SendCursorKey(CursorKey key) {
+  buffer_.SendCursorKey(key);
+  Sync();
+}
+
+void CScreen::Backspace() {
+  buffer_.Backspace();
+  Sync();
+}
+
+void CScreen::SetText(std::string_view text) {
+  buffer_.SetText(text);
+  Sync();
+}
+
+std::string CScreen::ReadBeforeCaret(int n) { return buffer_.ReadBeforeCaret(n); }
+
+void CScreen::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void CScreen::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void CScreen::inputMethodEvent(QInputMethodEvent* event) { event->accept(); }
+
+void CScreen::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  // Dragging the screen moves the whole device window.
+  QWidget* top = window();
+  if (top && top != this && top->windowHandle()) top->windowHandle()->startSystemMove();
+}
+
+void CScreen::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void CScreen::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void CScreen::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void CScreen::wheelEvent(QWheelEvent* event) { event->accept(); }
+void CScreen::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+}  // namespace orvane

@@ -1,0 +1,91 @@
+// The small component model the control library speaks with its host: class
+// IDs, reference-counted objects, class factories and a dispatch interface
+// with methods called by number. Plain C++ virtual tables, so a host that
+// loads the library at run time needs only this header.
+#pragma once
+
+#include <cstdint>
+
+namespace orvane::com {
+
+using HRESULT = int32_t;
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
+inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
+inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
+inline constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110);
+inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111);
+inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003);
+inline constexpr HRESULT SELFREG_E_TYPELIB = static_cast<HRESULT>(0x80040200);
+inline constexpr HRESULT SELFREG_E_CLASS = static_cast<HRESULT>(0x80040201);
+
+inline bool Failed(HRESULT hr) { return hr < 0; }
+
+struct Guid {
+  uint32_t data1;
+  uint16_t data2;
+  uint16_t data3;
+  uint8_t data4[8];
+
+  friend bool operator==(const Guid&, const Guid&) = default;
+};
+
+class IUnknown {
+ public:
+  virtual HRESULT QueryInterface(const Guid& iid, void** object) = 0;
+  virtual uint32_t AddRef() = 0;
+  virtual uint32_t Release() = 0;
+
+ protected:
+  ~IUnknown() = default;
+};
+
+class IClassFactory : public IUnknown {
+ public:
+  virtual HRESULT CreateInstance(IUnknown* outer, const Guid& iid, void** object) = 0;
+  virtual HRESULT LockServer(int32_t lock) = 0;
+
+ protected:
+  ~IClassFactory() = default;
+};
+
+// Methods called by dispatch ID with one string argument (UTF-16, as a script
+// engine passes it); the object converts it to its own narrow text.
+class IDispatchString : public IUnknown {
+ public:
+  virtual HRESULT Invoke(int32_t dispId, const char16_t* argument) = 0;
+
+ protected:
+  ~IDispatchString() = default;
+};
+
+// A visual object: the widget it draws in, parented by the host (a QWidget*,
+// passed untyped so this header needs no widget library).
+class IViewObject : public IUnknown {
+ public:
+  virtual void* Widget() = 0;
+
+ protected:
+  ~IViewObject() = default;
+};
+
+inline constexpr Guid IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr Guid IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr Guid IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+// Ours: the widget of a visual object.
+inline constexpr Guid IID_IViewObject = {0x5B0C1E7A, 0x3D2F, 0x4E61, {0x9A, 0x54, 0x2C, 0x71, 0x0E, 0x8B, 0x63, 0xD1}};
+
+}  // namespace orvane::com
+
+// The library's entry points, looked up by name.
+extern "C" {
+using DllRegisterServerFn = orvane::com::HRESULT (*)();
+using DllUnregisterServerFn = orvane::com::HRESULT (*)();
+using DllGetClassObjectFn = orvane::com::HRESULT (*)(const orvane::com::Guid* clsid,
+                                                     const orvane::com::Guid* iid, void** object);
+using DllCanUnloadNowFn = orvane::com::HRESULT (*)();
+}

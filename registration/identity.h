@@ -1,0 +1,38 @@
+// The control library's identity: class IDs, ProgIDs, interface IDs and the
+// type library's ID, as hosts and the registry know them.
+#pragma once
+
+#include "registration/com.h"
+
+namespace orvane::registration {
+
+inline constexpr com::Guid LIBID_KernelLib = {
+    0x240182F6, 0xE911, 0x4C6E, {0xA8, 0x05, 0x67, 0xDA, 0xF8, 0x4B, 0x71, 0x45}};
+inline constexpr unsigned short kTypeLibMajor = 1;
+inline constexpr unsigned short kTypeLibMinor = 0;
+inline constexpr unsigned kTypeLibLocale = 0x409;
+
+// coclass Dirude
+inline constexpr com::Guid CLSID_OrvaneCtrl = {
+    0x2A320665, 0xEF5B, 0x458B, {0x9A, 0x4C, 0x6E, 0x29, 0xD8, 0xC3, 0xDA, 0xB3}};
+inline constexpr const char* kControlProgId = "DIRUDE.OrvaneCtrl.1";
+inline constexpr const char* kControlTypeName = "Orvane Control";  // string 1
+
+inline constexpr com::Guid DIID_DKernel = {
+    0x68024FBF, 0x2A58, 0x4F8D, {0xAC, 0x52, 0x46, 0x9E, 0xE1, 0x0C, 0xDE, 0xFD}};
+inline constexpr com::Guid DIID_DKernelEvents = {
+    0xBAB8B783, 0x08E7, 0x4AC8, {0xAE, 0x3F, 0x6E, 0x4D, 0xF1, 0xAD, 0x8B, 0x94}};
+
+inline constexpr com::Guid CLSID_OrvanePropPage = {
+    0xC3920F83, 0x1B69, 0x4869, {0x9F, 0x90, 0xD2, 0x90, 0x66, 0xA7, 0xDD, 0x06}};
+inline constexpr const char* kPropPageProgId = "DIRUDE.OrvanePropPage.1";
+inline constexpr const char* kPropPageTypeName = "Orvane Property Page";  // string 2
+
+inline constexpr unsigned kMiscStatus = 131473;  // 0x20191
+inline constexpr int kToolboxBitmap = 1;
+
+// Dispatch IDs of _DKernel.
+inline constexpr int kDispIdSendKey = 1;
+inline constexpr int kDispIdPrint = 2;
+
+}  // namespace orvane::registration

@@ -1,0 +1,12 @@
+// Counts of live objects and server locks of the control library: the
+// library may be unloaded only when both are zero.
+#pragma once
+
+namespace orvane::registration {
+
+void ObjectCreated();
+void ObjectDestroyed();
+void LockServer(bool lock);
+bool CanUnloadNow();
+
+}  // namespace orvane::registration

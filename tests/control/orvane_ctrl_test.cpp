@@ -1,0 +1,104 @@
+#include "control/orvane_ctrl.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "textentry/gbk.h"
+
+namespace orvane {
+namespace {
+
+std::string Utf8(const CScreen* s) { return gbk::ToUtf8(s->buffer().text()); }
+
+struct Shown {
+  Shown() {
+    ctrl.resize(300, 200);
+    ctrl.show();
+    QApplication::processEvents();
+  }
+  COrvaneCtrl ctrl;
+};
+
+TEST(OrvaneCtrl, LaysOutScreenPanesSeparatorAndStatusLine) {
+  Shown s;
+  for (QWidget* w : {static_cast<QWidget*>(s.ctrl.screen()), static_cast<QWidget*>(s.ctrl.facePane()),
+                     static_cast<QWidget*>(s.ctrl.voicePane())})
+    EXPECT_EQ(w->geometry(), QRect(0, 0, 300, 183)) << w->objectName().toStdString();
+  EXPECT_EQ(s.ctrl.separatorY(), 184);
+  EXPECT_EQ(s.ctrl.statusLine()->geometry(), QRect(0, 186, 300, 14));
+  EXPECT_TRUE(s.ctrl.facePane()->isHidden());
+  EXPECT_TRUE(s.ctrl.voicePane()->isHidden());
+}
+
+TEST(OrvaneCtrl, KeysReachScreenAndStatusLine) {
+  Shown s;
+  EXPECT_EQ(Utf8(s.ctrl.statusLine()), "　英文小写: <就绪>");
+  for (const char* k : {"H", "I", "@", "#", "7"}) s.ctrl.SendKey(k);
+  EXPECT_EQ(Utf8(s.ctrl.screen()), "hi。");
+  EXPECT_EQ(Utf8(s.ctrl.statusLine()), "　汉语全拼:      |  <就绪>");
+  // What the widget shows follows the device text, caret included.
+  EXPECT_EQ(s.ctrl.screen()->toPlainText(), QStringLiteral("hi。"));
+  EXPECT_EQ(s.ctrl.screen()->textCursor().position(), 3);
+}
+
+TEST(OrvaneCtrl, PrintReplacesScreenOnly) {
+  Shown s;
+  s.ctrl.SendKey("#");
+  s.ctrl.SendKey("#");  // cursor-moving menu open
+  const std::string status = Utf8(s.ctrl.statusLine());
+  s.ctrl.Print(gbk::FromUtf8("第一行\r\n第二行"));
+  EXPECT_EQ(s.ctrl.screen()->toPlainText(), QStringLiteral("第一行\n第二行"));
+  s.ctrl.Print("");
+  EXPECT_EQ(s.ctrl.screen()->toPlainText(), QString());
+  EXPECT_EQ(Utf8(s.ctrl.statusLine()), status);
+  EXPECT_TRUE(s.ctrl.routerState().m_bMenuOpen);
+}
+
+TEST(OrvaneCtrl, PhysicalKeysMouseAndWheelDoNothing) {
+  Shown s;
+  s.ctrl.SendKey("A");
+  CScreen* screen = s.ctrl.screen();
+  screen->setFocus();
+  QTest::keyClicks(screen, "xyz");
+  QTest::keyClick(screen, Qt::Key_Backspace);
+  QTest::keyClick(screen, Qt::Key_Left);
+  QTest::keyClick(screen, Qt::Key_A, Qt::ControlModifier);
+  QTest::mouseDClick(screen->viewport(), Qt::LeftButton);
+  QTest::mouseClick(screen->viewport(), Qt::RightButton);
+  QWheelEvent wheel(QPointF(5, 5), screen->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(screen->viewport(), &wheel);
+  EXPECT_EQ(screen->buffer().text(), "a");
+  EXPECT_EQ(screen->toPlainText(), QStringLiteral("a"));
+  EXPECT_EQ(screen->textCursor().position(), 1);
+  EXPECT_FALSE(screen->textCursor().hasSelection());
+  EXPECT_EQ(screen->viewport()->cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST(OrvaneCtrl, DecliningPaneLeavesScreenAndRebuildsStatusLine) {
+  Shown s;
+  s.ctrl.statusLine()->SetText("stale");
+  s.ctrl.SendKey("$F");
+  EXPECT_TRUE(s.ctrl.screen()->isVisible());
+  EXPECT_TRUE(s.ctrl.facePane()->isHidden());
+  EXPECT_FALSE(s.ctrl.routerState().m_bPaneShown);
+  EXPECT_EQ(Utf8(s.ctrl.statusLine()), "　英文小写: <就绪>");
+}
+
+TEST(OrvaneCtrl, CloseKeyAsksTheWindowToClose) {
+  QWidget top;
+  auto* ctrl = new COrvaneCtrl(&top);
+  ctrl->resize(300, 200);
+  top.show();
+  QApplication::processEvents();
+  QSignalSpy spy(ctrl, &COrvaneCtrl::closeRequested);
+  ctrl->SendKey("=");
+  EXPECT_EQ(spy.count(), 1);
+  EXPECT_FALSE(top.isVisible());
+}
+
+}  // namespace
+}  // namespace orvane
