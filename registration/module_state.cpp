@@ -8,11 +8,18 @@ namespace {
 std::atomic<int> objects{0};
 std::atomic<int> locks{0};
 
+// An unbalanced unlock must not leave the count below zero, or the library could never unload.
+void DecrementToZero(std::atomic<int>& count) {
+  int value = count.load();
+  while (value > 0 && !count.compare_exchange_weak(value, value - 1)) {
+  }
+}
+
 }  // namespace
 
 void ObjectCreated() { ++objects; }
-void ObjectDestroyed() { --objects; }
-void LockServer(bool lock) { lock ? ++locks : --locks; }
+void ObjectDestroyed() { DecrementToZero(objects); }
+void LockServer(bool lock) { lock ? void(++locks) : DecrementToZero(locks); }
 bool CanUnloadNow() { return objects.load() == 0 && locks.load() == 0; }
 
 }  // namespace orvane::registration

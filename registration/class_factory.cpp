@@ -1,0 +1,56 @@
+#include "registration/class_factory.h"
+
+#include "registration/module_state.h"
+
+namespace orvane::registration {
+
+com::HRESULT ClassFactory::QueryInterface(const com::Guid& iid, void** object) {
+  if (object == nullptr) return com::E_POINTER;
+  if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
+    *object = static_cast<com::IClassFactory*>(this);
+    AddRef();
+    return com::S_OK;
+  }
+  *object = nullptr;
+  return com::E_NOINTERFACE;
+}
+
+uint32_t ClassFactory::AddRef() {
+  uint32_t refs = ++refs_;
+  if (refs == 1) ObjectCreated();
+  return refs;
+}
+
+uint32_t ClassFactory::Release() {
+  // The factory is static: the last release only tells the module it is no longer held.
+  uint32_t refs = refs_.load();
+  while (refs > 0 && !refs_.compare_exchange_weak(refs, refs - 1)) {
+  }
+  if (refs == 0) return 0;  // an unbalanced release must not drive the count below zero
+  if (refs == 1) ObjectDestroyed();
+  return refs - 1;
+}
+
+com::HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::Guid& iid, void** object) {
+  if (object == nullptr) return com::E_POINTER;
+  *object = nullptr;
+  if (outer != nullptr) return com::CLASS_E_NOAGGREGATION;
+  if (create_ == nullptr) return com::E_FAIL;
+  return create_(iid, object);
+}
+
+com::HRESULT ClassFactory::LockServer(int32_t lock) {
+  registration::LockServer(lock != 0);
+  return com::S_OK;
+}
+
+com::HRESULT GetClassObject(std::span<ClassFactory* const> factories, const com::Guid& clsid,
+                            const com::Guid& iid, void** object) {
+  if (object == nullptr) return com::E_POINTER;
+  *object = nullptr;
+  for (ClassFactory* factory : factories)
+    if (factory->clsid() == clsid) return factory->QueryInterface(iid, object);
+  return com::CLASS_E_CLASSNOTAVAILABLE;
+}
+
+}  // namespace orvane::registration

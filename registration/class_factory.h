@@ -1,0 +1,45 @@
+// Class factories: one static object per creatable class, found by class ID. A factory refuses
+// aggregation, counts server locks, and counts itself as a live object while a caller holds it,
+// so the library is not unloaded under a factory pointer.
+#pragma once
+
+#include <atomic>
+#include <span>
+
+#include "registration/com.h"
+
+namespace orvane::registration {
+
+// Makes one object and hands out its interface iid (reference already counted).
+using ObjectCreator = com::HRESULT (*)(const com::Guid& iid, void** object);
+
+class ClassFactory final : public com::IClassFactory {
+ public:
+  // A null creator is a class whose objects cannot be made in this build (E_FAIL).
+  ClassFactory(const com::Guid& clsid, const char* progId, ObjectCreator create)
+      : clsid_(clsid), progId_(progId), create_(create) {}
+  ClassFactory(const ClassFactory&) = delete;
+  ClassFactory& operator=(const ClassFactory&) = delete;
+
+  const com::Guid& clsid() const { return clsid_; }
+  const char* progId() const { return progId_; }
+
+  com::HRESULT QueryInterface(const com::Guid& iid, void** object) override;
+  uint32_t AddRef() override;
+  uint32_t Release() override;
+  com::HRESULT CreateInstance(com::IUnknown* outer, const com::Guid& iid, void** object) override;
+  com::HRESULT LockServer(int32_t lock) override;
+
+ private:
+  com::Guid clsid_;
+  const char* progId_;
+  ObjectCreator create_;
+  std::atomic<uint32_t> refs_{0};
+};
+
+// The factory of clsid among factories, as interface iid; CLASS_E_CLASSNOTAVAILABLE when none
+// makes that class.
+com::HRESULT GetClassObject(std::span<ClassFactory* const> factories, const com::Guid& clsid,
+                            const com::Guid& iid, void** object);
+
+}  // namespace orvane::registration

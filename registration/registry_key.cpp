@@ -1,0 +1,90 @@
+#include "registration/registry_key.h"
+
+#include <algorithm>
+
+namespace orvane::registration {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Splits "a\b\c" into its first name and the rest.
+std::pair<std::string_view, std::string_view> SplitFirst(std::string_view path) {
+  size_t slash = path.find('\\');
+  if (slash == std::string_view::npos) return {path, {}};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return Lower(x) < Lower(y); });
+}
+
+bool IsValidKeyName(std::string_view name) {
+  if (name.empty()) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return c == '\\' || u < 0x20 || u == 0x7F;
+  });
+}
+
+RegistryKey* RegistryKey::Find(std::string_view path) {
+  RegistryKey* key = this;
+  while (!path.empty()) {
+    auto [name, rest] = SplitFirst(path);
+    auto it = key->subkeys_.find(name);
+    if (it == key->subkeys_.end()) return nullptr;
+    key = &it->second;
+    path = rest;
+  }
+  return key;
+}
+
+const RegistryKey* RegistryKey::Find(std::string_view path) const {
+  return const_cast<RegistryKey*>(this)->Find(path);
+}
+
+RegistryKey& RegistryKey::Create(std::string_view path) {
+  RegistryKey* key = this;
+  while (!path.empty()) {
+    auto [name, rest] = SplitFirst(path);
+    auto it = key->subkeys_.find(name);
+    if (it == key->subkeys_.end()) it = key->subkeys_.emplace(std::string(name), RegistryKey()).first;
+    key = &it->second;
+    path = rest;
+  }
+  return *key;
+}
+
+bool RegistryKey::Delete(std::string_view path) {
+  size_t slash = path.rfind('\\');
+  RegistryKey* parent = slash == std::string_view::npos ? this : Find(path.substr(0, slash));
+  if (parent == nullptr || path.empty()) return false;
+  auto it = parent->subkeys_.find(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  if (it == parent->subkeys_.end()) return false;
+  parent->subkeys_.erase(it);
+  return true;
+}
+
+void RegistryKey::SetValue(std::string_view name, std::string_view value) {
+  auto it = values_.find(name);
+  if (it == values_.end())
+    values_.emplace(std::string(name), std::string(value));
+  else
+    it->second = value;
+}
+
+const std::string* RegistryKey::Value(std::string_view name) const {
+  auto it = values_.find(name);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+bool RegistryKey::DeleteValue(std::string_view name) {
+  auto it = values_.find(name);
+  if (it == values_.end()) return false;
+  values_.erase(it);
+  return true;
+}
+
+}  // namespace orvane::registration
