@@ -8,6 +8,7 @@
 
 namespace orvane {
 
+DibImage::DibImage() = default;
 DibImage::~DibImage() { Destroy(); }
 
 bool DibImage::Create(int32_t width, int32_t height, int32_t bitsPerPixel) {

@@ -17,7 +17,7 @@ namespace orvane {
 
 class DibImage {
  public:
-  DibImage() = default;
+  DibImage();
   virtual ~DibImage();
   DibImage(const DibImage&) = delete;
   DibImage& operator=(const DibImage&) = delete;

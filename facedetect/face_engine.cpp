@@ -1,0 +1,79 @@
+#include "facedetect/face_engine.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "imaging/dib_image.h"
+
+namespace orvane {
+
+FaceEngine::FaceEngine() {
+  m_skinTable.Build(64, kBuiltinSkinCells);
+  m_tiltModel.Build();
+  BuildTemplates();
+}
+
+FaceEngine::~FaceEngine() {
+  // The worker uses the engine to its last step.
+  WaitForWorker();
+  ReleaseBitmaps();
+}
+
+void FaceEngine::ReleaseBitmaps() {
+  for (BitmapHandle* handle : {&m_skinBitmap, &m_candidateBitmap, &m_sourceBitmap}) {
+    if (*handle != nullptr) {
+      DeleteBitmap(*handle);
+      *handle = nullptr;
+    }
+  }
+}
+
+bool FaceEngine::StartDetection(DibImage& image) {
+  if (image.Bitmap() == nullptr || image.BitsPerPixel() != 24) return false;
+  Lock();
+  const bool running = m_worker != nullptr;
+  Unlock();
+  if (running) return false;
+
+  // A finished worker may still be freeing its buffers after clearing its pointer.
+  if (m_thread.joinable()) m_thread.join();
+  ReleaseBitmaps();
+  m_width = static_cast<uint32_t>(image.Width());
+  m_height = static_cast<uint32_t>(image.Height());
+  m_sourceBitmap = image.Detach();
+  Lock();
+  m_worker = &m_thread;
+  Unlock();
+  try {
+    m_thread = std::thread([this] {
+      // Below normal priority, so the user interface stays responsive (Linux: per-thread nice).
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+      DetectProc(this);
+    });
+  } catch (const std::system_error&) {
+    // No thread could be had: the image goes back to the caller as it came.
+    Lock();
+    m_worker = nullptr;
+    Unlock();
+    image.Attach(m_sourceBitmap);
+    m_sourceBitmap = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void FaceEngine::WaitForWorker() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void FaceEngine::ShowStatus(const std::string& gbkText) const {
+  if (m_status) m_status(gbkText);
+}
+
+void FaceEngine::Repaint() const {
+  if (m_repaint) m_repaint();
+}
+
+}  // namespace orvane

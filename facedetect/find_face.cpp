@@ -1,0 +1,103 @@
+// FaceEngine::FindFace: exhaustive search of one candidate window. The cheap tests (contrast,
+// edge energy, ring profile) run before the 361-pixel template comparison.
+#include <cstdint>
+
+#include "facedetect/face_engine.h"
+#include "facedetect/face_search.h"
+#include "facedetect/gray_image.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int32_t kWindow = static_cast<int32_t>(FacePatch::kSide);
+constexpr int32_t kLargestScale = 100;
+constexpr int32_t kMinContrast = 100;
+constexpr uint32_t kMinEdgeEnergy = 7000;
+constexpr int32_t kMinScore = 230;
+
+}  // namespace
+
+std::vector<SearchScale> FaceSearchScales(uint32_t width, uint32_t height) {
+  std::vector<SearchScale> scales;
+  if (width == 0 || height == 0) return scales;
+  double horizontal = 1.0;
+  double vertical = 1.0;
+  int64_t shortSide;
+  if (width > height) {
+    shortSide = height;
+    horizontal = static_cast<double>(width) / height;
+  } else {
+    shortSide = width;
+    vertical = static_cast<double>(height) / width;
+  }
+  const int64_t largest = shortSide < kLargestScale ? shortSide : kLargestScale;
+  for (int32_t s = kWindow; s <= largest; s = static_cast<int32_t>(s * 1.15)) {
+    double sw = s * horizontal;
+    double sh = s * vertical;
+    if (sw < 19.0) sw = 19.0;
+    if (sh < 19.0) sh = 19.0;
+    scales.push_back({s, static_cast<int32_t>(sw), static_cast<int32_t>(sh)});
+  }
+  return scales;
+}
+
+int32_t FaceMatchScore(double mean, double meanSquare) {
+  if (mean < -10000.0 || mean > 100000.0) return -1000000;
+  return static_cast<int32_t>(mean * mean * 0.0000654516987285052 + 1648.0 - meanSquare);
+}
+
+int FaceEngine::FindFace(const GrayImage& window, RegionRect* rect, const FacePatch templates[kOrientations],
+                         const FacePatch masks[kOrientations], const TiltModel& tiltModel,
+                         double* bestScore) {
+  double best = -10.0;
+  int bestIndex = -1;
+  int32_t bestWidth = 0;
+  int32_t bestX = 0;
+  int32_t bestY = 0;
+
+  GrayImage scaled;
+  FacePatch patch;
+  int32_t profile[FacePatch::kSectors];
+  const int32_t w = static_cast<int32_t>(window.Width());
+  const int32_t h = static_cast<int32_t>(window.Height());
+  for (const SearchScale& scale : FaceSearchScales(window.Width(), window.Height())) {
+    // A scale whose buffer cannot be had is skipped rather than read.
+    if (scaled.Create(static_cast<uint32_t>(scale.width), static_cast<uint32_t>(scale.height)) < 0) continue;
+    scaled.ResampleFrom(window, 0, 0, w, h);
+    for (int32_t x = 0; x <= scale.width - kWindow; ++x) {
+      for (int32_t y = 0; y <= scale.height - kWindow; ++y) {
+        patch.CopyFrom(scaled, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+        if (patch.Stretch() <= kMinContrast) continue;
+        if (patch.EdgeEnergy() <= kMinEdgeEnergy) continue;
+        patch.RingProfile(profile);
+        const int k = tiltModel.CoarseTilt(profile);
+        if (k < 0) continue;
+        double mean = 0.0;
+        double meanSquare = 0.0;
+        templates[k].Compare(patch, masks[k], &mean, &meanSquare);
+        const int32_t score = FaceMatchScore(mean, meanSquare);
+        // Strictly greater: among equal scores the first found (scale, then x, then y) wins.
+        if (score > kMinScore && score > best) {
+          best = score;
+          bestIndex = k;
+          bestWidth = scale.width;
+          bestX = x;
+          bestY = y;
+        }
+      }
+    }
+  }
+
+  if (bestWidth > 0 && rect != nullptr) {
+    const double ratio = static_cast<double>(w) / bestWidth;
+    rect->y0 = static_cast<int32_t>(bestY * ratio);
+    rect->y1 = static_cast<int32_t>(rect->y0 + kWindow * ratio);
+    rect->x0 = static_cast<int32_t>(bestX * ratio);
+    rect->x1 = static_cast<int32_t>(rect->x0 + kWindow * ratio);
+  }
+  if (bestScore != nullptr) *bestScore = best;
+  return bestIndex * 15;
+}
+
+}  // namespace orvane

@@ -1,0 +1,29 @@
+// The skin map: GrayImage::FromDibByTable.
+#include "facedetect/gray_image.h"
+#include "facedetect/skin_table.h"
+#include "imaging/dib_image.h"
+
+namespace orvane {
+
+HResult GrayImage::FromDibByTable(const DibImage& dib, const SkinTable& table) {
+  if (dib.BitsPerPixel() != 24) return kResultBadDepth;
+  if (table.Data() == nullptr) return kResultInvalidArg;
+  const HResult created = Create(static_cast<uint32_t>(dib.Width()), static_cast<uint32_t>(dib.Height()));
+  if (created < 0) return created;
+  const uint8_t* cells = table.Data();
+  const int32_t shift = table.Shift();
+  const int32_t bits = table.Bits();
+  const uint8_t* src = dib.Bits();
+  for (uint32_t r = m_height; r-- > 0; src += dib.Pitch()) {
+    uint8_t* dst = Row(r);
+    const uint8_t* p = src;
+    for (uint32_t c = 0; c < m_width; ++c, p += 3) {
+      const uint32_t index = ((static_cast<uint32_t>(p[2] >> shift) << bits | (p[1] >> shift)) << bits) |
+                             (p[0] >> shift);
+      dst[c] = cells[index];
+    }
+  }
+  return kResultOk;
+}
+
+}  // namespace orvane

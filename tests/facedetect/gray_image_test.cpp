@@ -1,0 +1,250 @@
+#include "facedetect/gray_image.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "facedetect/face_patch.h"
+#include "imaging/dib_image.h"
+
+namespace orvane {
+namespace {
+
+// A GrayImage holding the given rows, row 0 (the bottom row) first.
+void Fill(GrayImage& image, const std::vector<std::vector<int>>& rows) {
+  ASSERT_GE(image.Create(static_cast<uint32_t>(rows[0].size()), static_cast<uint32_t>(rows.size())), 0);
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c) image.Row(static_cast<uint32_t>(r))[c] = static_cast<uint8_t>(rows[r][c]);
+}
+
+std::vector<std::vector<int>> RowsOf(const GrayImage& image) {
+  std::vector<std::vector<int>> rows(image.Height());
+  for (uint32_t r = 0; r < image.Height(); ++r) rows[r].assign(image.Row(r), image.Row(r) + image.Width());
+  return rows;
+}
+
+TEST(GrayImageTest, CreateKeepsPixelsForTheSameSize) {
+  GrayImage image;
+  EXPECT_TRUE(image.IsEmpty());
+  EXPECT_EQ(image.Create(3, 2), kResultOk);
+  EXPECT_FALSE(image.IsEmpty());
+  image.Data()[5] = 77;
+  const uint8_t* before = image.Data();
+  EXPECT_EQ(image.Create(3, 2), kResultFalse);
+  EXPECT_EQ(image.Data(), before);
+  EXPECT_EQ(image.Data()[5], 77);
+  EXPECT_EQ(image.Create(2, 3), kResultOk);
+  EXPECT_EQ(image.Width(), 2u);
+  EXPECT_EQ(image.Create(1u << 20, 1u << 20), kResultOutOfMemory);
+  EXPECT_EQ(image.Width(), 2u);
+}
+
+TEST(FacePatchTest, SlotsRefuseOtherSizesAndBitmaps) {
+  FacePatch patch;
+  GrayImage& base = patch;
+  EXPECT_FALSE(base.IsEmpty());
+  EXPECT_EQ(base.Width(), 19u);
+  EXPECT_EQ(base.Create(19, 19), kResultFalse);
+  EXPECT_EQ(base.Create(20, 19), kResultInvalidArg);
+  EXPECT_EQ(base.Width(), 19u);
+  DibImage dib;
+  ASSERT_TRUE(dib.Create(19, 19, 24));
+  EXPECT_EQ(base.FromDib(dib), kResultNotImpl);
+}
+
+TEST(GrayImageTest, FromDibGreyOf24BitPixelsInBottomUpRows) {
+  DibImage dib;
+  ASSERT_TRUE(dib.Create(2, 2, 24));
+  uint8_t* top = dib.Bits();
+  top[0] = 10; top[1] = 20; top[2] = 30;     // (10 + 20 + 60) / 4 = 22
+  top[3] = 255; top[4] = 255; top[5] = 255;
+  uint8_t* bottom = dib.Bits() + dib.Pitch();
+  bottom[0] = 0; bottom[1] = 0; bottom[2] = 1;  // 2 / 4 = 0
+  bottom[3] = 3; bottom[4] = 0; bottom[5] = 0;  // 3 / 4 = 0
+  GrayImage image;
+  ASSERT_EQ(image.FromDib(dib), kResultOk);
+  EXPECT_EQ(RowsOf(image), (std::vector<std::vector<int>>{{0, 0}, {22, 255}}));
+}
+
+TEST(GrayImageTest, FromDibReads8BitThroughTheColourTable) {
+  DibImage dib;
+  ASSERT_TRUE(dib.Create(2, 1, 8));
+  const RgbQuad table[3] = {{0, 0, 0, 0}, {10, 20, 30, 0}, {255, 255, 255, 0}};
+  dib.SetColorTable(0, 3, table);
+  dib.Bits()[0] = 1;
+  dib.Bits()[1] = 2;
+  GrayImage image;
+  ASSERT_EQ(image.FromDib(dib), kResultOk);
+  EXPECT_EQ(RowsOf(image), (std::vector<std::vector<int>>{{22, 255}}));
+}
+
+TEST(GrayImageTest, FromDibRefusesOtherDepthsAndKeepsTheImage) {
+  GrayImage image;
+  Fill(image, {{5}});
+  for (int depth : {1, 4, 16, 32}) {
+    DibImage dib;
+    ASSERT_TRUE(dib.Create(3, 3, depth));
+    EXPECT_EQ(image.FromDib(dib), kResultBadDepth) << depth;
+    EXPECT_EQ(image.Width(), 1u);
+  }
+}
+
+TEST(GrayImageTest, ToDibPutsTheTopRowFirstInDisplay) {
+  GrayImage image;
+  Fill(image, {{0, 255}, {128, 64}});
+  DibImage dib;
+  dib.Attach(image.ToDib());
+  ASSERT_EQ(dib.BitsPerPixel(), 24);
+  ASSERT_LT(dib.Pitch(), 0);  // bottom-up
+  const uint8_t* top = dib.Bits();
+  const uint8_t* bottom = dib.Bits() + dib.Pitch();
+  const int expectTop[2] = {128, 64}, expectBottom[2] = {0, 255};
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(top[3 * c + k], expectTop[c]);
+      EXPECT_EQ(bottom[3 * c + k], expectBottom[c]);
+    }
+  GrayImage empty;
+  EXPECT_EQ(empty.ToDib(), nullptr);
+}
+
+TEST(GrayImageTest, CopyFromTakesTheWindowAtItsBottomLeftCorner) {
+  GrayImage source;
+  Fill(source, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
+  GrayImage window;
+  ASSERT_EQ(window.Create(2, 2), kResultOk);
+  window.CopyFrom(source, 1, 1);
+  EXPECT_EQ(RowsOf(window), (std::vector<std::vector<int>>{{6, 7}, {10, 11}}));
+}
+
+struct ResampleCase {
+  const char* name;
+  std::vector<std::vector<int>> source;
+  int x, y, w, h;
+  uint32_t width, height;
+  std::vector<std::vector<int>> expected;
+};
+
+class ResampleTest : public ::testing::TestWithParam<ResampleCase> {};
+
+TEST_P(ResampleTest, AreaAverage) {
+  const ResampleCase& c = GetParam();
+  GrayImage source, target;
+  Fill(source, c.source);
+  ASSERT_EQ(target.Create(c.width, c.height), kResultOk);
+  target.ResampleFrom(source, c.x, c.y, c.w, c.h);
+  EXPECT_EQ(RowsOf(target), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResampleTest,
+    ::testing::Values(
+        // Means of each 2 x 2 block, truncated.
+        ResampleCase{"Halve", {{0, 1, 10, 20}, {2, 4, 30, 41}, {100, 100, 7, 7}, {101, 100, 8, 8}}, 0, 0, 4, 4, 2, 2,
+                     {{1, 25}, {100, 7}}},
+        ResampleCase{"SameSizeCopies", {{3, 4, 5}, {6, 7, 8}}, 0, 0, 3, 2, 3, 2, {{3, 4, 5}, {6, 7, 8}}},
+        ResampleCase{"Window", {{0, 0, 0, 0}, {0, 9, 8, 0}, {0, 7, 6, 0}}, 1, 1, 2, 2, 2, 2, {{9, 8}, {7, 6}}},
+        // 3 columns into 2: weights 1, 0.5 | 0.5, 1 over an area of 1.5.
+        ResampleCase{"ThirdsOfColumns", {{30, 60, 90}}, 0, 0, 3, 1, 2, 1, {{40, 80}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GrayImageTest, RotateByZeroKeepsTheInteriorAndBlanksTheBorder) {
+  GrayImage source, target;
+  std::vector<std::vector<int>> rows(5, std::vector<int>(6));
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 6; ++c) rows[r][c] = 10 * r + c + 1;
+  Fill(source, rows);
+  ASSERT_EQ(target.Create(6, 5), kResultOk);
+  source.RotateInto(target, 0.0f);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 6; ++c) {
+      const bool border = r == 0 || c == 0 || r == 4 || c == 5;
+      EXPECT_EQ(target.Row(r)[c], border ? 0 : rows[r][c]) << r << "," << c;
+    }
+}
+
+TEST(GrayImageTest, RotateByQuarterTurnsAboutTheCentre) {
+  // 5 x 5 with one bright pixel right of the centre (column 3, row 2): with angle -90 the map
+  // c + R(p - c) turns by +90 degrees, so target column 2, row 1 reads source column 3, row 2.
+  GrayImage source, target;
+  std::vector<std::vector<int>> rows(5, std::vector<int>(5, 0));
+  rows[2][3] = 200;
+  Fill(source, rows);
+  ASSERT_EQ(target.Create(5, 5), kResultOk);
+  source.RotateInto(target, -90.0f);
+  int bright = 0;
+  for (uint32_t r = 0; r < 5; ++r)
+    for (uint32_t c = 0; c < 5; ++c) bright += target.Row(r)[c] > 100;
+  EXPECT_EQ(bright, 1);
+  EXPECT_GE(target.Row(1)[2], 199);
+}
+
+TEST(GrayImageTest, RotateIntoAnotherSizeWritesNothing) {
+  GrayImage source, target;
+  Fill(source, {{1, 2}, {3, 4}});
+  Fill(target, {{9, 9, 9}});
+  source.RotateInto(target, 0.0f);
+  EXPECT_EQ(RowsOf(target), (std::vector<std::vector<int>>{{9, 9, 9}}));
+}
+
+TEST(GrayImageTest, StretchOfAUniformPatchChangesNothing) {
+  FacePatch patch;
+  std::fill(patch.Data(), patch.Data() + FacePatch::kPixels, 90);
+  EXPECT_EQ(patch.Stretch(), 1);
+  EXPECT_EQ(patch.Data()[100], 90);
+}
+
+TEST(GrayImageTest, StretchKeepsFullRangePatch) {
+  FacePatch patch;
+  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.Data()[i] = static_cast<uint8_t>(40 + i % 100);
+  for (int i = 0; i < 4; ++i) {
+    patch.Data()[i] = 0;
+    patch.Data()[10 + i] = 255;
+  }
+  EXPECT_EQ(patch.Stretch(), 256);  // low 0, high 255
+  EXPECT_EQ(patch.Data()[0], 0);
+  EXPECT_EQ(patch.Data()[10], 255);
+  EXPECT_EQ(patch.Data()[20], static_cast<int>(256.0 / 255 * 60));
+}
+
+TEST(GrayImageTest, StretchOfSmallImageHasNoClip) {
+  // Fewer than 77 pixels: clip 0, low -1, high 256, range 257.
+  GrayImage image;
+  Fill(image, {{0, 100, 255}});
+  EXPECT_EQ(image.Stretch(), 258);
+  EXPECT_EQ(RowsOf(image), (std::vector<std::vector<int>>{{0, 100, 255}}));
+  Fill(image, {{1, 3}});
+  image.Stretch();
+  EXPECT_EQ(RowsOf(image), (std::vector<std::vector<int>>{{1, 3}}));  // 2*256/257, 4*256/257
+}
+
+TEST(GrayImageTest, StretchWidensANarrowRange) {
+  FacePatch patch;
+  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.Data()[i] = i < 180 ? 100 : 164;
+  EXPECT_EQ(patch.Stretch(), 65);  // low 100, high 164
+  EXPECT_EQ(patch.Data()[0], 0);
+  EXPECT_EQ(patch.Data()[200], 255);  // 4 * 64 = 256 clamps
+}
+
+struct EdgeCase {
+  std::vector<std::vector<int>> rows;
+  uint32_t expected;
+};
+
+class EdgeEnergyTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(EdgeEnergyTest, Sum) {
+  GrayImage image;
+  Fill(image, GetParam().rows);
+  EXPECT_EQ(image.EdgeEnergy(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EdgeEnergyTest,
+                         ::testing::Values(EdgeCase{{{0, 200, 50}}, 0},             // one row
+                                           EdgeCase{{{0, 10}, {20, 30}}, 20},
+                                           EdgeCase{{{5}, {250}}, 0},               // one column
+                                           EdgeCase{{{0, 0, 0}, {0, 0, 0}}, 0},
+                                           EdgeCase{{{0, 100, 0}, {30, 0, 0}, {0, 0, 0}}, 100 + 100 + 30 + 0}));
+
+}  // namespace
+}  // namespace orvane
