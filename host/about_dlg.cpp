@@ -1,0 +1,22 @@
+#include "host/about_dlg.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace orvane {
+
+CTrovikAboutDlg::CTrovikAboutDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("About Trovik"));
+  auto* layout = new QGridLayout(this);
+  auto* icon = new QLabel(this);
+  icon->setPixmap(QIcon(QStringLiteral(":/host/trovik.svg")).pixmap(32, 32));
+  layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+  layout->addWidget(new QLabel(QStringLiteral("Orvane Simulator Version 1.0"), this), 0, 1);
+  layout->addWidget(new QLabel(QStringLiteral("A workbench for text entry, face detection and voice "
+                                              "commands on a small handheld device."),
+                               this),
+                    1, 1);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace orvane

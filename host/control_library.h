@@ -1,0 +1,38 @@
+// A control library loaded at run time, with its four entry points. It stays
+// loaded for the program's whole run: the controls of the page live in it.
+#pragma once
+
+#include <string>
+
+#include "registration/com.h"
+
+namespace orvane {
+
+class ControlLibrary {
+ public:
+  enum class Status { Loaded, NotFound, NoRegistration };
+
+  // Looks in the program's own folder first, then where the system looks.
+  Status LoadBesideProgram(const std::string& fileName);
+  // Loads the library at a registered path.
+  bool LoadPath(const std::string& path);
+
+  com::HRESULT Register() const;
+  // Creates an object of `clsid` through the library's class factory.
+  com::HRESULT CreateObject(const com::Guid& clsid, const com::Guid& iid, void** object) const;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  bool Bind(void* handle, const std::string& path);
+
+  void* handle_ = nullptr;
+  std::string path_;
+  DllRegisterServerFn register_ = nullptr;
+  DllGetClassObjectFn getClassObject_ = nullptr;
+};
+
+// The folder the running program was started from.
+std::string ProgramFolder();
+
+}  // namespace orvane

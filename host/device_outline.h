@@ -1,0 +1,19 @@
+// The shape of the device window: two stacked rounded panels joined by a
+// waist, as 41 rectangles (right and bottom exclusive).
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+
+namespace orvane {
+
+struct OutlineRect {
+  int left, top, right, bottom;
+};
+
+inline constexpr int kDeviceOutlineRects = 41;
+extern const OutlineRect DeviceOutline[kDeviceOutlineRects];
+
+QRegion DeviceOutlineRegion();
+
+}  // namespace orvane

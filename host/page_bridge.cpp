@@ -1,0 +1,75 @@
+#include "host/page_bridge.h"
+
+#include <cmath>
+
+#include "registration/guid_text.h"
+
+namespace orvane {
+
+PageBridge::PageBridge(QWidget* view, ServerLookup lookup, QObject* parent)
+    : QObject(parent), view_(view), lookup_(std::move(lookup)) {}
+
+PageBridge::~PageBridge() {
+  for (auto& [index, control] : controls_) control.dispatch->Release();
+}
+
+QWidget* PageBridge::ControlWidget(int index) const {
+  auto it = controls_.find(index);
+  return it == controls_.end() ? nullptr : it->second.widget.data();
+}
+
+bool PageBridge::createControl(int index, const QString& clsid) {
+  if (controls_.count(index)) return true;
+  com::Guid guid;
+  if (!registration::GuidFromString(clsid.toStdString(), &guid)) return false;
+  const std::string path = lookup_(guid);
+  if (path.empty()) return false;
+  auto& library = libraries_[path];
+  if (!library) {
+    library = std::make_unique<ControlLibrary>();
+    if (!library->LoadPath(path)) {
+      libraries_.erase(path);
+      return false;
+    }
+  }
+  com::IDispatchString* dispatch = nullptr;
+  if (com::Failed(library->CreateObject(guid, com::IID_IDispatch, reinterpret_cast<void**>(&dispatch))) ||
+      !dispatch)
+    return false;
+  com::IViewObject* view = nullptr;
+  QWidget* widget = nullptr;
+  if (!com::Failed(dispatch->QueryInterface(com::IID_IViewObject, reinterpret_cast<void**>(&view))) && view) {
+    widget = static_cast<QWidget*>(view->Widget());
+    view->Release();
+  }
+  controls_[index] = Control{dispatch, widget};
+  if (widget) {
+    widget->setParent(view_);
+    widget->hide();
+  }
+  return true;
+}
+
+void PageBridge::placeControl(int index, double x, double y, double width, double height, bool visible) {
+  QWidget* widget = ControlWidget(index);
+  if (!widget) return;
+  // The page reports CSS pixels of its viewport; the view may be zoomed.
+  double zoom = view_->property("zoomFactor").isValid() ? view_->property("zoomFactor").toDouble() : 1.0;
+  widget->setGeometry(static_cast<int>(std::lround(x * zoom)), static_cast<int>(std::lround(y * zoom)),
+                      static_cast<int>(std::lround(width * zoom)), static_cast<int>(std::lround(height * zoom)));
+  widget->setVisible(visible && width > 0 && height > 0);
+  widget->raise();
+}
+
+void PageBridge::invoke(int index, int dispId, const QString& argument) {
+  auto it = controls_.find(index);
+  if (it == controls_.end()) return;
+  it->second.dispatch->Invoke(dispId, reinterpret_cast<const char16_t*>(argument.utf16()));
+}
+
+void PageBridge::buttonClicked(const QString& id) {
+  // "ButtonOK" is accepted and does nothing.
+  if (id == QLatin1String("ButtonCancel")) emit cancelRequested();
+}
+
+}  // namespace orvane

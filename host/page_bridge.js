@@ -1,0 +1,63 @@
+// Injected into the device page: connects every <object classid="clsid:...">
+// element to the control the host creates for it, and the page's OK and
+// Cancel buttons to the host.
+(function () {
+  'use strict';
+  if (window.__orvaneBridge) return;
+  window.__orvaneBridge = true;
+
+  var host = null;
+  var pending = [];  // calls made before the channel is up, in order
+
+  function call(fn) {
+    if (host) fn(host); else pending.push(fn);
+  }
+
+  function connectObject(element, index) {
+    var classid = element.getAttribute('classid') || '';
+    var match = /^clsid:\s*\{?([0-9a-fA-F-]{36})\}?\s*$/.exec(classid);
+    if (!match) return;
+    element.SendKey = function (key) {
+      call(function (h) { h.invoke(index, 1, String(key)); });
+    };
+    element.Print = function (text) {
+      call(function (h) { h.invoke(index, 2, String(text)); });
+    };
+    function report() {
+      var r = element.getBoundingClientRect();
+      var style = window.getComputedStyle(element);
+      var visible = style.visibility !== 'hidden' && style.display !== 'none';
+      call(function (h) { h.placeControl(index, r.left, r.top, r.width, r.height, visible); });
+    }
+    call(function (h) {
+      h.createControl(index, '{' + match[1] + '}', function () { report(); });
+    });
+    if (window.ResizeObserver) new ResizeObserver(report).observe(element);
+    window.addEventListener('scroll', report, true);
+    window.addEventListener('resize', report);
+  }
+
+  function connectButtons() {
+    ['ButtonOK', 'ButtonCancel'].forEach(function (id) {
+      var button = document.getElementById(id);
+      if (button) button.addEventListener('click', function () {
+        call(function (h) { h.buttonClicked(id); });
+      });
+    });
+  }
+
+  function start() {
+    var objects = document.querySelectorAll('object[classid]');
+    for (var i = 0; i < objects.length; ++i) connectObject(objects[i], i);
+    connectButtons();
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      host = channel.objects.trovikHost;
+      var calls = pending;
+      pending = [];
+      calls.forEach(function (fn) { fn(host); });
+    });
+  }
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+})();

@@ -1,0 +1,95 @@
+#include "host/trovik_dlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QShortcut>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include "host/about_dlg.h"
+#include "host/device_outline.h"
+#include "host/page_bridge.h"
+#include "registration/server_lookup.h"
+
+// The host's resources live in a static library: they must be pulled in by name.
+static void InitHostResources() { Q_INIT_RESOURCE(host); }
+
+namespace orvane {
+namespace {
+
+QString ReadResource(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+QUrl CTrovikDlg::PageAddress() { return QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/htmls/main.htm")); }
+
+CTrovikDlg::CTrovikDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_view(new QWebEngineView(this)),
+      m_channel(new QWebChannel(this)),
+      m_bridge(new PageBridge(
+          m_view,
+          [](const com::Guid& clsid) { return registration::FindInprocServer(clsid).value_or(std::string()); },
+          this)) {
+  InitHostResources();
+  m_hIcon = QIcon(QStringLiteral(":/host/trovik.svg"));
+  setWindowIcon(m_hIcon);
+  setFixedSize(kWidth, kHeight);
+  setMask(DeviceOutlineRegion());
+  setWindowTitle(QStringLiteral("Orvane Keys"));
+
+  m_view->setGeometry(0, 0, kWidth, kHeight);
+  m_view->setContextMenuPolicy(Qt::NoContextMenu);
+  m_channel->registerObject(QStringLiteral("trovikHost"), m_bridge);
+  m_view->page()->setWebChannel(m_channel);
+
+  QWebEngineScript script;
+  script.setName(QStringLiteral("orvane-page-bridge"));
+  script.setInjectionPoint(QWebEngineScript::DocumentReady);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(false);
+  script.setSourceCode(ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n') +
+                       ReadResource(QStringLiteral(":/host/page_bridge.js")));
+  m_view->page()->scripts().insert(script);
+
+  connect(m_bridge, &PageBridge::cancelRequested, this, &QDialog::reject);
+  connect(m_view, &QWebEngineView::loadFinished, this, &CTrovikDlg::pageLoaded);
+
+  // A frameless window has no system menu of its own: Alt+Space opens ours.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+  menuKey->setContext(Qt::WindowShortcut);
+  connect(menuKey, &QShortcut::activated, this, &CTrovikDlg::ShowWindowMenu);
+
+  m_view->load(PageAddress());
+}
+
+CTrovikDlg::~CTrovikDlg() = default;
+
+void CTrovikDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter must not end the device window; Esc does, as Cancel.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  QDialog::keyPressEvent(event);
+}
+
+void CTrovikDlg::ShowWindowMenu() {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("&About Orvane Keys Sim..."), this, &CTrovikDlg::ShowAbout);
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("&Close"), this, &QDialog::reject);
+  menu.exec(mapToGlobal(QPoint(DeviceOutline[13].left + 8, DeviceOutline[0].top + 8)));
+}
+
+void CTrovikDlg::ShowAbout() {
+  CTrovikAboutDlg about(this);
+  about.exec();
+}
+
+}  // namespace orvane

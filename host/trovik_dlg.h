@@ -1,0 +1,49 @@
+// CTrovikDlg: the device window. Frameless and shaped like the device, it
+// shows the device page in a browser view; the page's controls come from the
+// control library through PageBridge.
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+
+class QWebEngineView;
+class QWebChannel;
+
+namespace orvane {
+
+class PageBridge;
+
+class CTrovikDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 486;
+  static constexpr int kHeight = 419;
+
+  explicit CTrovikDlg(QWidget* parent = nullptr);
+  ~CTrovikDlg() override;
+
+  QWebEngineView* view() const { return m_view; }
+  PageBridge* bridge() const { return m_bridge; }
+
+  // file://<current folder>/htmls/main.htm
+  static QUrl PageAddress();
+
+ signals:
+  // The page finished loading (ok is false for the browser's error page).
+  void pageLoaded(bool ok);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ShowWindowMenu();
+  void ShowAbout();
+
+  QIcon m_hIcon;
+  QWebEngineView* m_view;
+  QWebChannel* m_channel;
+  PageBridge* m_bridge;
+};
+
+}  // namespace orvane

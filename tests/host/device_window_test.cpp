@@ -1,0 +1,113 @@
+// The whole simulator in one process: the device window loads the page from
+// a folder, the page creates the registered control, and clicks on the page's
+// keys reach the device.
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "host/control_library.h"
+#include "host/device_outline.h"
+#include "host/page_bridge.h"
+#include "host/startup.h"
+#include "host/trovik_dlg.h"
+
+namespace orvane {
+namespace {
+
+class DeviceWindow : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // A private class registry, and the page in the current folder.
+    qputenv("XDG_DATA_HOME", registry_.path().toLocal8Bit());
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(ORVANE_SOURCE_DIR)));
+    static ControlLibrary library;
+    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")), QString());
+  }
+
+  // Clicks the page's key for `code`, as the user would.
+  void Click(CTrovikDlg& dlg, const QString& code) {
+    bool finished = false;
+    dlg.view()->page()->runJavaScript(
+        QStringLiteral("document.querySelector('[data-key=\"%1\"]').click(); true").arg(code),
+        [&](const QVariant&) { finished = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+  }
+
+  static QPlainTextEdit* Find(QWidget* control, const char* name) {
+    return control ? control->findChild<QPlainTextEdit*>(QString::fromLatin1(name)) : nullptr;
+  }
+
+  static inline QTemporaryDir registry_;
+};
+
+TEST_F(DeviceWindow, TypesChineseThroughThePage) {
+  CTrovikDlg dlg;
+  QSignalSpy loaded(&dlg, &CTrovikDlg::pageLoaded);
+  dlg.show();
+  ASSERT_TRUE(loaded.wait(30000));
+  EXPECT_TRUE(loaded.first().first().toBool());
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Orvane Keys"));
+  EXPECT_EQ(dlg.size(), QSize(486, 419));
+  EXPECT_EQ(dlg.mask(), DeviceOutlineRegion());
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.bridge()->ControlWidget(0) && dlg.bridge()->ControlWidget(0)->isVisible(); }, 10000));
+  QWidget* control = dlg.bridge()->ControlWidget(0);
+  QPlainTextEdit* screen = Find(control, "Screen");
+  QPlainTextEdit* status = Find(control, "StatusLine");
+  ASSERT_TRUE(screen && status);
+  EXPECT_EQ(status->toPlainText(), QStringLiteral("　英文小写: <就绪>"));
+
+  for (const char* key : {"H", "I", "@", "Z", "H", "O", "N", "G", "1"}) Click(dlg, QString::fromLatin1(key));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen->toPlainText().size() == 3; }, 5000));
+  EXPECT_EQ(screen->toPlainText(), QStringLiteral("hi中"));
+  EXPECT_TRUE(status->toPlainText().startsWith(QStringLiteral("　汉语全拼:      |1")));
+
+  // The control lies exactly over its element.
+  QVariant box;
+  bool finished = false;
+  dlg.view()->page()->runJavaScript(
+      QStringLiteral("(function(){var r=document.getElementById('device').getBoundingClientRect();"
+                     "return [r.left,r.top,r.width,r.height];})()"),
+      [&](const QVariant& v) {
+        box = v;
+        finished = true;
+      });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+  const QVariantList r = box.toList();
+  ASSERT_EQ(r.size(), 4);
+  EXPECT_EQ(control->geometry(), QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()));
+
+  Click(dlg, QStringLiteral("="));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 5000));
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+TEST_F(DeviceWindow, MissingPageShowsTheBrowsersErrorPage) {
+  QTemporaryDir empty;
+  ASSERT_TRUE(QDir::setCurrent(empty.path()));
+  CTrovikDlg dlg;
+  QSignalSpy loaded(&dlg, &CTrovikDlg::pageLoaded);
+  dlg.show();
+  ASSERT_TRUE(loaded.wait(30000));
+  EXPECT_FALSE(loaded.first().first().toBool());
+  EXPECT_EQ(dlg.bridge()->ControlWidget(0), nullptr);
+  ASSERT_TRUE(QDir::setCurrent(QStringLiteral(ORVANE_SOURCE_DIR)));
+}
+
+}  // namespace
+}  // namespace orvane
+
+int main(int argc, char** argv) {
+  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
