@@ -37,12 +37,12 @@ case "$action" in
     ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
     ;;
   run)
-    if [ -x "$build_dir/bin/trovik" ]; then
-      exec "$build_dir/bin/trovik"
-    else
-      # Until the device window exists: a typing demo on the headless device.
-      exec "$build_dir/bin/orvane" keys --trace '#' '@' 1 Z H O N G 2 1 '#' 7
+    # The device page is read from htmls/ under the current folder.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "No display found: running the simulator on a virtual X display (Xvfb); nothing will be seen."
+      exec xvfb-run -a -s "-screen 0 1024x768x24" "$build_dir/bin/trovik"
     fi
+    exec "$build_dir/bin/trovik"
     ;;
   *) echo "usage: $0 [build|test|run]" >&2; exit 2 ;;
 esac
