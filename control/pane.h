@@ -5,19 +5,18 @@
 #include <QFont>
 #include <QWidget>
 
+#include "textentry/text_target.h"
+
 namespace orvane {
 
-class CScreen;
-
+// Header-only, so pane libraries need not link the control.
 class CPane : public QWidget {
-  Q_OBJECT
-
  public:
   using QWidget::QWidget;
 
   // The pane keeps the pointer: the device's font outlives it.
   void SetTextFont(const QFont* font) { m_pFont = font; }
-  void SetStatusWindow(CScreen* status) { m_pStatus = status; }
+  void SetStatusWindow(TextTarget* status) { m_pStatus = status; }
 
   // The pane's command: true when it has something to show, false when the
   // user cancelled or the input was refused (the pane showed its own message).
@@ -27,13 +26,11 @@ class CPane : public QWidget {
 
  protected:
   const QFont* m_pFont = nullptr;
-  CScreen* m_pStatus = nullptr;
+  TextTarget* m_pStatus = nullptr;
 };
 
 // A pane with nothing to offer yet: its command always declines.
 class EmptyPane : public CPane {
-  Q_OBJECT
-
  public:
   using CPane::CPane;
   bool RunCommand() override { return false; }
