@@ -1,0 +1,160 @@
+#include "registration/class_factory.h"
+
+#include <gtest/gtest.h>
+
+#include "registration/module_state.h"
+
+namespace orvane::registration {
+namespace {
+
+constexpr com::Guid kClassA = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+constexpr com::Guid kClassB = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x56}};
+constexpr com::Guid kUnknownClass = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0, 0, 0, 0, 0, 0}};
+
+// A counted object that knows only IUnknown.
+class TestObject final : public com::IUnknown {
+ public:
+  TestObject() { ObjectCreated(); }
+  com::HRESULT QueryInterface(const com::Guid& iid, void** object) override {
+    if (iid != com::IID_IUnknown) return *object = nullptr, com::E_NOINTERFACE;
+    *object = this;
+    AddRef();
+    return com::S_OK;
+  }
+  uint32_t AddRef() override { return ++refs_; }
+  uint32_t Release() override {
+    uint32_t refs = --refs_;
+    if (refs == 0) {
+      ObjectDestroyed();
+      delete this;
+    }
+    return refs;
+  }
+
+ private:
+  ~TestObject() = default;
+  uint32_t refs_ = 0;
+};
+
+int created = 0;
+
+com::HRESULT CreateTestObject(const com::Guid& iid, void** object) {
+  ++created;
+  auto* made = new TestObject;
+  made->AddRef();
+  com::HRESULT hr = made->QueryInterface(iid, object);
+  made->Release();
+  return hr;
+}
+
+class ClassFactoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    created = 0;
+    ASSERT_TRUE(CanUnloadNow());
+  }
+  void TearDown() override { EXPECT_TRUE(CanUnloadNow()); }
+
+  ClassFactory a_{kClassA, "Test.A.1", &CreateTestObject};
+  ClassFactory b_{kClassB, "Test.B.1", nullptr};
+  ClassFactory* const table_[2] = {&a_, &b_};
+};
+
+struct LookupCase {
+  const char* name;
+  com::Guid clsid;
+  com::Guid iid;
+  com::HRESULT result;
+  int factory;  // index into the table, -1 for none
+};
+
+class ClassFactoryLookupTest : public ClassFactoryTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(ClassFactoryLookupTest, FindsTheFactoryByClassId) {
+  const LookupCase& c = GetParam();
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(GetClassObject(table_, c.clsid, c.iid, &object), c.result);
+  if (c.factory < 0) {
+    EXPECT_EQ(object, nullptr);
+    return;
+  }
+  ASSERT_EQ(object, static_cast<com::IClassFactory*>(table_[c.factory]));
+  EXPECT_FALSE(CanUnloadNow());  // a held factory keeps the library loaded
+  static_cast<com::IClassFactory*>(object)->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassFactoryLookupTest,
+    ::testing::Values(LookupCase{"FirstAsFactory", kClassA, com::IID_IClassFactory, com::S_OK, 0},
+                      LookupCase{"SecondAsUnknown", kClassB, com::IID_IUnknown, com::S_OK, 1},
+                      LookupCase{"UnknownClass", kUnknownClass, com::IID_IClassFactory,
+                                 com::CLASS_E_CLASSNOTAVAILABLE, -1},
+                      LookupCase{"WrongInterface", kClassA, com::IID_IDispatch, com::E_NOINTERFACE, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClassFactoryTest, NullOutPointerIsRefused) {
+  EXPECT_EQ(GetClassObject(table_, kClassA, com::IID_IClassFactory, nullptr), com::E_POINTER);
+  EXPECT_EQ(a_.CreateInstance(nullptr, com::IID_IUnknown, nullptr), com::E_POINTER);
+}
+
+TEST_F(ClassFactoryTest, CreatesObjectsThatCountAsLive) {
+  void* object = nullptr;
+  ASSERT_EQ(a_.CreateInstance(nullptr, com::IID_IUnknown, &object), com::S_OK);
+  ASSERT_NE(object, nullptr);
+  EXPECT_FALSE(CanUnloadNow());
+  static_cast<com::IUnknown*>(object)->Release();
+  EXPECT_TRUE(CanUnloadNow());
+}
+
+TEST_F(ClassFactoryTest, RefusesAggregationWithoutMakingAnObject) {
+  TestObject* outer = new TestObject;
+  outer->AddRef();
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(a_.CreateInstance(outer, com::IID_IUnknown, &object), com::CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_EQ(created, 0);
+  outer->Release();
+}
+
+TEST_F(ClassFactoryTest, AnInterfaceTheObjectLacksLeavesNoObjectBehind) {
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(a_.CreateInstance(nullptr, com::IID_IDispatch, &object), com::E_NOINTERFACE);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_TRUE(CanUnloadNow());
+}
+
+TEST_F(ClassFactoryTest, AClassWithoutCreatorFails) {
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(b_.CreateInstance(nullptr, com::IID_IUnknown, &object), com::E_FAIL);
+  EXPECT_EQ(object, nullptr);
+}
+
+TEST_F(ClassFactoryTest, LocksKeepTheLibraryLoadedUntilEveryLockIsTakenBack) {
+  EXPECT_EQ(a_.LockServer(1), com::S_OK);
+  EXPECT_EQ(b_.LockServer(1), com::S_OK);
+  EXPECT_FALSE(CanUnloadNow());
+  EXPECT_EQ(a_.LockServer(0), com::S_OK);
+  EXPECT_FALSE(CanUnloadNow());
+  EXPECT_EQ(b_.LockServer(0), com::S_OK);
+  EXPECT_TRUE(CanUnloadNow());
+  // One unlock too many must not keep the library loaded for ever after.
+  EXPECT_EQ(a_.LockServer(0), com::S_OK);
+  EXPECT_EQ(a_.LockServer(1), com::S_OK);
+  EXPECT_EQ(a_.LockServer(0), com::S_OK);
+  EXPECT_TRUE(CanUnloadNow());
+}
+
+TEST_F(ClassFactoryTest, FactoryReferencesAreCountedOnceAndSurviveAnExtraRelease) {
+  EXPECT_EQ(a_.AddRef(), 1u);
+  EXPECT_EQ(a_.AddRef(), 2u);
+  EXPECT_FALSE(CanUnloadNow());
+  EXPECT_EQ(a_.Release(), 1u);
+  EXPECT_FALSE(CanUnloadNow());
+  EXPECT_EQ(a_.Release(), 0u);
+  EXPECT_TRUE(CanUnloadNow());
+  EXPECT_EQ(a_.Release(), 0u);
+  EXPECT_TRUE(CanUnloadNow());
+}
+
+}  // namespace
+}  // namespace orvane::registration
