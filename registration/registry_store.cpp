@@ -60,6 +60,16 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// Makes a rename in the folder of path survive a power cut.
+void SyncFolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 // Replaces path with text: a crash leaves either the old file or the new one.
 bool WriteAtomically(const std::string& path, const std::string& text) {
   std::string temp = path + ".tmp." + std::to_string(::getpid());
@@ -68,6 +78,7 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (ok) SyncFolderOf(path);
   if (!ok) {
     ::unlink(temp.c_str());
     std::cerr << "orvane: cannot write the class registry " << path << ": " << std::strerror(errno) << "\n";

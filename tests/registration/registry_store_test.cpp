@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -121,6 +123,35 @@ TEST(RegistryStore, AStoreThatCannotBeWrittenFailsTheUpdate) {
   EXPECT_FALSE(SetValue(store, "A", "1"));
   EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
   EXPECT_TRUE(store.Read().empty());
+}
+
+TEST(RegistryStore, ProcessesChangingTheStoreAtOnceLoseNoChange) {
+  TempDataHome home;
+  constexpr int kProcesses = 4;
+  constexpr int kChanges = 25;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      RegistryStore store(home.StorePath());
+      bool ok = true;
+      for (int c = 0; c < kChanges; ++c) {
+        std::string key = "P" + std::to_string(p) + "\\K" + std::to_string(c);
+        ok = SetValue(store, key.c_str(), "x") && ok;
+      }
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  RegistryKey root = RegistryStore(home.StorePath()).Read();
+  ASSERT_EQ(root.subkeys().size(), static_cast<size_t>(kProcesses));
+  for (const auto& [name, key] : root.subkeys()) EXPECT_EQ(key.subkeys().size(), static_cast<size_t>(kChanges)) << name;
 }
 
 }  // namespace
