@@ -113,6 +113,8 @@ HResult DibImage::Load(const char* fileName) {
   if (fileName == nullptr || m_bitmap != nullptr) return kResultFail;
   const QString name = QFile::decodeName(fileName);
   QImageReader reader(name);
+  // The content decides: Qt would read a ".dib" name as a headerless bitmap.
+  reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(false);
   QImage image = reader.read();
   if (image.isNull()) return kResultFail;
