@@ -1,0 +1,41 @@
+// The voice command as both faces run it: load a recording, refuse what cannot
+// be recognised, optionally play it, make its spectrogram, match it and word
+// the result for the status line. The pane adds the file dialog and the plots;
+// `orvane recognize` prints the result.
+#pragma once
+
+#include <string>
+
+#include "voice/feature_sequence.h"
+#include "voice/wave_clip.h"
+
+namespace orvane {
+
+enum class VoiceOutcome {
+  kRecognized,
+  kLoadFailed,     // the file is not a readable PCM wave
+  kNotSixteenBit,  // loaded (and played, when asked) but not analysed
+  kNoSpeech,       // too short or too quiet to give a frame
+};
+
+struct VoiceCommandResult {
+  FeatureSequence utterance;  // also what the input spectrogram plots
+  int template_index = 0;
+  int word_index = 0;
+  double score = 0.0;
+  std::string word;    // GBK
+  std::string status;  // GBK, the status line's text
+};
+
+// The texts shown for the failures (ASCII); empty for kRecognized.
+const char* VoiceOutcomeMessage(VoiceOutcome outcome);
+
+// The status line's text for a recognised word (both GBK).
+std::string RecognizedStatusText(const std::string& word_gbk);
+
+// `play`: start playback once the file has loaded (the pane does; a failed
+// playback is ignored). The played sound is the recording as loaded.
+VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, bool play,
+                                   VoiceCommandResult& result);
+
+}  // namespace orvane
