@@ -1,3 +1,0 @@
-#include "voice/voice_pane.h"
-
-#include <gtest/gtest.h>
