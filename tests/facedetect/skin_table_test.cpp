@@ -73,7 +73,9 @@ TEST_P(SkinLevelTest, RowOfRedLevel) {
     maxB = std::max(maxB, c.b);
   }
   EXPECT_EQ(std::tie(minG, maxG, minB, maxB), std::tie(row.minG, row.maxG, row.minB, row.maxB));
-  if (!row.exact.empty()) EXPECT_EQ(cells, row.exact);
+  if (!row.exact.empty()) {
+    EXPECT_EQ(cells, row.exact);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SkinLevelTest,
