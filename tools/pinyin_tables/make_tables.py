@@ -476,7 +476,6 @@ class WordTableBuilder:
         self.n = n            # characters per word
         self.lead = n - 1     # characters the table is sorted on
         self.count = WORD_COUNTS[n]
-        self.required = set()
         blocks = WORD2_BLOCKS if n == 2 else {}
         self.block_of = {}
         for lead, words in blocks.items():
@@ -497,12 +496,10 @@ class WordTableBuilder:
         self.last_key = self.key_of(LAST_WORDS[n][0])
         self.pool = [e for e in pool if self.allowed(e)]
         self.required = {id(e) for e in self.pool if self.is_required(e)}
-        for group in (FIRST_WORDS[n], LAST_WORDS[n], list(self.block_of), list(HETERONYMS[n])):
-            for w in group:
-                if w in self.block_of and n != 2:
-                    continue
-                if not any(e.word == w for e in self.pool if id(e) in self.required):
-                    fail(f"words{n}: {w} missing from the sources")
+        present = {e.word for e in self.pool if id(e) in self.required}
+        for w in sorted(fixed_words(n) | set(HETERONYMS[n])):
+            if w not in present:
+                fail(f"words{n}: {w} missing from the sources")
 
     def sort_key(self, e):
         head = le_bytes(e.word[:self.lead])
@@ -675,24 +672,28 @@ def run_of(table, key):
 
 
 def fix_hit(b, key, want, lo_key, tail_key):
-    """Moves words in or out before `want` until the device's search for `key`
-    (its length in characters) hits `want` first."""
+    """Moves words in or out between lo_key and `want` until the device's search
+    for `key` (its length in characters) hits `want` first."""
+    def hits():
+        words = b.words()
+        s, e = run_of(words, key)
+        return interval_hit(b.count, s, e) == words.index(want)
+
+    if hits():
+        return
     words = b.words()
-    n = len(key)
     s, e = run_of(words, key)
     p = words.index(want)
-    if interval_hit(b.count, s, e) == p:
-        return
     can_add, can_rem = b.capacity(lo_key, b.table[p].sort, tail_key)
     for d in sorted(range(-can_rem, can_add + 1), key=lambda d: (abs(d), d)):
-        if interval_hit(b.count, s + d, e + d) == p + d:
-            if not b.shift(d, lo_key, b.table[p].sort, tail_key):
-                break
-            words = b.words()
-            s, e = run_of(words, key)
-            if interval_hit(b.count, s, e) == words.index(want):
-                return
-            break
+        # The moved words land before the run or inside it, ahead of `want`.
+        if p + d not in (interval_hit(b.count, s + d, e + d), interval_hit(b.count, s, e + d)):
+            continue
+        before = set(b.chosen)
+        if b.shift(d, lo_key, b.table[p].sort, tail_key) and hits():
+            return
+        b.chosen = before
+        b.refresh()
     fail(f"words{b.n}: cannot make the search for {key} hit {want}")
 
 
@@ -714,7 +715,6 @@ def build_words(simp_rows, essay_simp):
     tail2 = key_after_run(b2, "人")
     fix_hit(b2, "一", "一体", b2.key_of("一场"), tail2)
     fix_hit(b2, "中", "中国", key_after_run(b2, "一"), tail2)
-    tail2 = key_after_run(b2, "人")
     fix_hit(b2, "人", "人道", key_after_run(b2, "中"), tail2)
     for n in (3, 4):
         bn = b[n]
