@@ -5,8 +5,8 @@
   resources/face_mask_202.bmp      39 x 39 weight mask for comparing windows with the template
 
 Both are 24-bit bottom-up BMP files with blue = green = red. The face is a reasoned model of an
-average frontal face as seen through the 19 x 19 search window (eyes about 9 px apart on row 4.5
-of the window, mouth 10 px below them, brows, nose, cheeks and the darker borders of the face),
+average frontal face as seen through the 19 x 19 search window (eyes about 11 px apart on row 4.5
+of the window, mouth 11 px below them, brows, nose, cheeks and the darker borders of the face),
 blurred like a downscaled photograph. Its ring profile follows the face engine's tilt model.
 Rows and columns 0-7 and 31-38 are background 74; values within the face lie in 49...197.
 
@@ -37,33 +37,37 @@ def smoothstep(e0, e1, v):
 
 
 def face_value(x, y):
-    """Brightness of the sharp model at display position (x right, y down), before blurring."""
-    # Face oval: a little taller than wide, its centre slightly below the window centre.
-    ox, oy, ax, ay = 19.0, 19.6, 10.2, 11.6
+    """Brightness of the sharp model at display position (x right, y down), before blurring.
+
+    The search window is the central 19 x 19 (rows and columns 10...28): it reaches from the brows
+    to just below the mouth and from the outer corner of one eye to the other, as the tilt
+    model's ring profile expects (eyes about 45 degrees above the horizontal from the centre).
+    """
+    # Face oval: wider and taller than the window, so cheeks and forehead fill the square.
+    ox, oy, ax, ay = 19.0, 19.8, 12.6, 14.8
     r = math.hypot((x - ox) / ax, (y - oy) / ay)
-    inside = 1.0 - smoothstep(0.80, 1.05, r)   # soft, shaded border of the face
+    inside = 1.0 - smoothstep(0.82, 1.0, r)    # soft, shaded border of the face
 
-    skin = 148.0
-    skin += 22.0 * smoothstep(13.0, 8.5, y) * (1.0 - smoothstep(0.6, 0.9, r))   # lit forehead
-    skin -= 26.0 * smoothstep(0.55, 0.95, r)                                    # turning sides
-    for sx in (13.2, 24.8):                                                      # cheeks
-        skin += 20.0 * blob(x, y, sx, 20.0, 2.6, 2.4)
-    skin += 16.0 * blob(x, y, 19.0, 17.5, 1.1, 4.5)                              # nose ridge
-    skin += 14.0 * blob(x, y, 19.0, 21.3, 1.6, 1.2)                              # nose tip
-    for ex in (14.5, 23.5):
-        skin -= 40.0 * blob(x, y, ex, 14.3, 3.3, 2.2)                            # eye sockets
-        skin -= 62.0 * blob(x, y, ex, 14.6, 1.6, 1.0)                            # eyes
-        skin -= 48.0 * blob(x, y, ex - 0.2, 11.6, 2.6, 0.75)                     # brows
-    for nx in (17.4, 20.6):
-        skin -= 30.0 * blob(x, y, nx, 22.5, 0.8, 0.6)                            # nostrils
-    skin -= 20.0 * blob(x, y, 19.0, 22.9, 3.0, 0.7)                              # under the nose
-    skin -= 70.0 * blob(x, y, 19.0, 25.0, 3.3, 0.85)                             # mouth
-    skin += 14.0 * blob(x, y, 19.0, 26.6, 2.4, 0.8)                              # lower lip
-    skin -= 22.0 * blob(x, y, 19.0, 28.4, 2.6, 0.8)                              # shadow below lip
+    skin = 150.0
+    skin += 18.0 * smoothstep(12.5, 9.0, y)                                      # lit forehead
+    skin -= 24.0 * smoothstep(0.6, 0.95, r)                                      # turning sides
+    for sx in (12.8, 25.2):                                                      # cheeks
+        skin += 18.0 * blob(x, y, sx, 20.8, 2.8, 2.4)
+    skin += 16.0 * blob(x, y, 19.0, 17.5, 1.2, 4.0)                              # nose ridge
+    skin += 14.0 * blob(x, y, 19.0, 21.0, 1.7, 1.3)                              # nose tip
+    for ex in (13.5, 24.5):
+        skin -= 38.0 * blob(x, y, ex, 14.4, 3.4, 2.3)                            # eye sockets
+        skin -= 60.0 * blob(x, y, ex, 14.6, 1.8, 1.0)                            # eyes
+        skin -= 46.0 * blob(x, y, ex - 0.2 * (ex - 19) / 5.5, 11.9, 2.9, 0.8)    # brows
+    for nx in (17.3, 20.7):
+        skin -= 30.0 * blob(x, y, nx, 22.3, 0.8, 0.6)                            # nostrils
+    skin -= 18.0 * blob(x, y, 19.0, 22.8, 3.0, 0.7)                              # under the nose
+    skin -= 66.0 * blob(x, y, 19.0, 25.4, 3.6, 0.9)                              # mouth
+    skin += 12.0 * blob(x, y, 19.0, 27.0, 2.6, 0.8)                              # lower lip
+    skin -= 20.0 * blob(x, y, 19.0, 28.8, 2.8, 0.8)                              # shadow below lip
 
-    # Outside the oval: dark hair above, a darker neck and background below and at the sides.
-    around = 64.0 if y < 14 else 80.0
-    return around + (skin - around) * inside
+    # Outside the oval: the background grey of the bitmap.
+    return BACKGROUND + (skin - BACKGROUND) * inside
 
 
 def gaussian_kernel(sigma, radius):
@@ -95,13 +99,15 @@ def make_template():
             row.append(acc / 16)
         sharp.append(row)
     soft = blur(sharp, 0.7)
+    # The face's values are spread over 49...197 (the engine stretches each template anyway).
+    inner = [soft[y][x] for y in range(FACE_LO, FACE_HI + 1) for x in range(FACE_LO, FACE_HI + 1)]
+    lo, hi = min(inner), max(inner)
     out = []
     for y in range(SIZE):
         row = []
         for x in range(SIZE):
             if FACE_LO <= x <= FACE_HI and FACE_LO <= y <= FACE_HI:
-                v = int(round(soft[y][x]))
-                v = min(197, max(49, v))
+                v = int(round(49 + (soft[y][x] - lo) * (197 - 49) / (hi - lo)))
             else:
                 v = BACKGROUND
             row.append(v)
@@ -110,23 +116,25 @@ def make_template():
 
 
 def mask_weight(x, y):
-    """Weight of the difference at display position (x, y): the features count most."""
+    """Weight of the difference at display position (x, y).
+
+    The disc of the face weighs about the same everywhere, close to the lowest weight its range
+    allows (80): real faces differ from any average face by more than the score threshold would
+    forgive at higher weights. Only the eyes, the steadiest feature of a frontal face, weigh up
+    to 143. Towards the edges of the square the outline of the face still counts a little.
+    """
     if not (MASK_LO <= x <= MASK_HI and MASK_LO <= y <= MASK_HI):
         return 3
     r = math.hypot(x - CENTRE, y - CENTRE)
-    if r <= 9.5:
-        w = 0.25 + 0.35 * (1.0 - r / 9.5)
-        for ex in (14.5, 23.5):
-            w += 0.55 * blob(x, y, ex, 14.4, 2.6, 2.0)      # eyes and brows
-        w += 0.45 * blob(x, y, 19.0, 25.0, 3.4, 1.4)        # mouth
-        w += 0.25 * blob(x, y, 19.0, 20.0, 1.4, 3.0)        # nose
-        w = min(1.0, w)
-        return 80 + int(round(63 * w))
-    # Towards the edges of the square the face's outline still counts a little.
+    if r <= 9.3:
+        w = 0.0
+        for ex in (13.5, 24.5):
+            w += blob(x, y, ex, 14.6, 1.3, 0.9)
+        return 80 + int(round(63 * min(1.0, 1.45 * w)))
     edge = max(abs(x - CENTRE), abs(y - CENTRE))
     if r > 12.6 or edge > 10:
         return 3
-    return max(4, min(79, int(round(79 * math.exp(-(r - 9.5) / 1.4)))))
+    return max(4, min(79, int(round(79 * math.exp(-(r - 9.3) / 1.4)))))
 
 
 def make_mask():
