@@ -1,0 +1,69 @@
+// CImgShowBox: a small modeless box that shows one image at its natural size, names it and its
+// geometry in the title, reads out the pixel under the pointer, can stay on top, saves the image
+// as JPEG or BMP, and closes with Esc or a right click. It owns a private copy of its image (or
+// the bitmap it was given), so later detections do not touch it.
+#pragma once
+
+#include <QDialog>
+#include <QPen>
+#include <QSize>
+#include <QString>
+
+#include "imaging/dib_image.h"
+
+class QLabel;
+class QPushButton;
+
+namespace orvane {
+
+class CImgShowBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Control ids, as their object names say them.
+  static constexpr int kOnTopId = 208;
+  static constexpr int kSaveAsId = 206;
+  static constexpr int kReadoutId = 202;
+  // Where the image's top-left pixel is shown (client pixels).
+  static constexpr int kImageX = 5;
+  static constexpr int kImageY = 34;
+
+  // gbkCaption may be null (the title then starts with " - "). With copy, the bitmap stays its
+  // owner's; without, the box takes it over. With autoDelete, closing the box deletes it.
+  CImgShowBox(BitmapHandle bitmap, const char* gbkCaption, bool copy, bool show, QWidget* parent,
+              bool autoDelete);
+  ~CImgShowBox() override;
+
+  virtual bool CreateBox(QWidget* parent, bool autoDelete, bool show);
+  bool SetImage(BitmapHandle bitmap, const char* gbkCaption, bool copy);
+  void SaveAs();
+
+  const DibImage& image() const { return m_image; }
+  // The window size the device's rule gives, frame included: image + 15 wide, image + 44 high,
+  // plus two borders of one pixel and, in height, the caption bar.
+  QSize OuterSize() const;
+  static QSize OuterSizeFor(int imageWidth, int imageHeight, int border, int captionHeight);
+
+ public slots:
+  // Enter does nothing: the box stays open.
+  void accept() override {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void OnTopClicked();
+  void ShowReadout(int x, int y);
+
+  DibImage m_image;
+  bool m_bAutoDelete = false;
+  QPen m_framePen;
+  bool m_bOnTop = false;
+  QPushButton* m_onTop = nullptr;
+  QPushButton* m_saveAs = nullptr;
+  QLabel* m_readout = nullptr;
+};
+
+}  // namespace orvane

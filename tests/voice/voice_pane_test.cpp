@@ -1,0 +1,3 @@
+#include "voice/voice_pane.h"
+
+#include <gtest/gtest.h>
