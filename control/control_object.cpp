@@ -7,12 +7,13 @@
 #include "control/orvane_ctrl.h"
 #include "registration/identity.h"
 #include "registration/module_state.h"
+#include "registration/prop_sheet.h"
 #include "textentry/gbk.h"
 
 namespace orvane::control {
 namespace {
 
-class ControlObject final : public com::IDispatchString, public com::IViewObject {
+class ControlObject final : public com::IDispatchString, public com::IViewObject, public com::IOleObject {
  public:
   ControlObject() : ctrl_(new COrvaneCtrl) { registration::ObjectCreated(); }
 
@@ -22,6 +23,8 @@ class ControlObject final : public com::IDispatchString, public com::IViewObject
       *object = static_cast<com::IDispatchString*>(this);
     } else if (iid == com::IID_IViewObject) {
       *object = static_cast<com::IViewObject*>(this);
+    } else if (iid == com::IID_IOleObject) {
+      *object = static_cast<com::IOleObject*>(this);
     } else {
       *object = nullptr;
       return com::E_NOINTERFACE;
@@ -50,6 +53,13 @@ class ControlObject final : public com::IDispatchString, public com::IViewObject
   }
 
   void* Widget() override { return static_cast<QWidget*>(ctrl_.data()); }
+
+  com::HRESULT DoVerb(int32_t verb) override {
+    if (verb != OLEIVERB_PROPERTIES) return com::E_NOTIMPL;
+    if (!ctrl_) return com::E_FAIL;
+    registration::ShowControlProperties(ctrl_);
+    return com::S_OK;
+  }
 
  private:
   ~ControlObject() {

@@ -18,6 +18,15 @@ QWidget* PageBridge::ControlWidget(int index) const {
   return it == controls_.end() ? nullptr : it->second.widget.data();
 }
 
+void PageBridge::ShowProperties() {
+  if (controls_.empty()) return;
+  com::IOleObject* ole = nullptr;
+  com::IDispatchString* dispatch = controls_.begin()->second.dispatch;
+  if (com::Failed(dispatch->QueryInterface(com::IID_IOleObject, reinterpret_cast<void**>(&ole))) || !ole) return;
+  ole->DoVerb(com::IOleObject::OLEIVERB_PROPERTIES);
+  ole->Release();
+}
+
 bool PageBridge::createControl(int index, const QString& clsid) {
   if (controls_.count(index)) return true;
   com::Guid guid;

@@ -29,6 +29,8 @@ class PageBridge : public QObject {
 
   // The control widget created for element `index`, if any.
   QWidget* ControlWidget(int index) const;
+  // Asks the first control of the page to show its properties.
+  void ShowProperties();
 
  public slots:
   bool createControl(int index, const QString& clsid);

@@ -82,6 +82,7 @@ void CTrovikDlg::keyPressEvent(QKeyEvent* event) {
 void CTrovikDlg::ShowWindowMenu() {
   QMenu menu(this);
   menu.addAction(QStringLiteral("&About Orvane Keys Sim..."), this, &CTrovikDlg::ShowAbout);
+  menu.addAction(QStringLiteral("Device &Properties..."), m_bridge, &PageBridge::ShowProperties);
   menu.addSeparator();
   menu.addAction(QStringLiteral("&Close"), this, &QDialog::reject);
   menu.exec(mapToGlobal(QPoint(DeviceOutline[13].left + 8, DeviceOutline[0].top + 8)));

@@ -12,6 +12,7 @@ using HRESULT = int32_t;
 
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
 inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
@@ -73,8 +74,20 @@ class IViewObject : public IUnknown {
   ~IViewObject() = default;
 };
 
+// The verbs a container asks of an embedded object.
+class IOleObject : public IUnknown {
+ public:
+  static constexpr int32_t OLEIVERB_PROPERTIES = -7;
+
+  virtual HRESULT DoVerb(int32_t verb) = 0;
+
+ protected:
+  ~IOleObject() = default;
+};
+
 inline constexpr Guid IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr Guid IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr Guid IID_IOleObject = {0x00000112, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr Guid IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 // Ours: the widget of a visual object.
 inline constexpr Guid IID_IViewObject = {0x5B0C1E7A, 0x3D2F, 0x4E61, {0x9A, 0x54, 0x2C, 0x71, 0x0E, 0x8B, 0x63, 0xD1}};
