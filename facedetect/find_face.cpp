@@ -42,6 +42,16 @@ std::vector<SearchScale> FaceSearchScales(uint32_t width, uint32_t height) {
   return scales;
 }
 
+RegionRect FaceRectFromMatch(int32_t windowWidth, int32_t scaledWidth, int32_t x, int32_t y) {
+  const double ratio = static_cast<double>(windowWidth) / scaledWidth;
+  RegionRect rect;
+  rect.y0 = static_cast<int32_t>(y * ratio);
+  rect.y1 = static_cast<int32_t>(rect.y0 + kWindow * ratio);
+  rect.x0 = static_cast<int32_t>(x * ratio);
+  rect.x1 = static_cast<int32_t>(rect.x0 + kWindow * ratio);
+  return rect;
+}
+
 int32_t FaceMatchScore(double mean, double meanSquare) {
   if (mean < -10000.0 || mean > 100000.0) return -1000000;
   return static_cast<int32_t>(mean * mean * 0.0000654516987285052 + 1648.0 - meanSquare);
@@ -89,13 +99,7 @@ int FaceEngine::FindFace(const GrayImage& window, RegionRect* rect, const FacePa
     }
   }
 
-  if (bestWidth > 0 && rect != nullptr) {
-    const double ratio = static_cast<double>(w) / bestWidth;
-    rect->y0 = static_cast<int32_t>(bestY * ratio);
-    rect->y1 = static_cast<int32_t>(rect->y0 + kWindow * ratio);
-    rect->x0 = static_cast<int32_t>(bestX * ratio);
-    rect->x1 = static_cast<int32_t>(rect->x0 + kWindow * ratio);
-  }
+  if (bestWidth > 0 && rect != nullptr) *rect = FaceRectFromMatch(w, bestWidth, bestX, bestY);
   if (bestScore != nullptr) *bestScore = best;
   return bestIndex * 15;
 }

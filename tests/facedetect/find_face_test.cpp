@@ -1,0 +1,153 @@
+// The multi-scale face search: its scale list, rectangle arithmetic, score and rejections.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "facedetect/face_engine.h"
+#include "facedetect/face_search.h"
+#include "facedetect/gray_image.h"
+
+namespace orvane {
+
+void PrintTo(const SearchScale& s, std::ostream* os) {
+  *os << "{" << s.scale << ", " << s.width << "x" << s.height << "}";
+}
+
+namespace {
+
+struct ScaleCase {
+  uint32_t width;
+  uint32_t height;
+  std::vector<SearchScale> expected;
+};
+
+class FaceSearchScalesTest : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(FaceSearchScalesTest, ListsEveryScaleWithItsResampledSize) {
+  const ScaleCase& c = GetParam();
+  EXPECT_EQ(FaceSearchScales(c.width, c.height), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FaceSearchScalesTest,
+    testing::Values(
+        ScaleCase{30, 30, {{19, 19, 19}, {21, 21, 21}, {24, 24, 24}, {27, 27, 27}}},
+        // Horizontal factor 1, vertical factor 200 / 88: all 13 scales.
+        ScaleCase{88, 200, {{19, 19, 43}, {21, 21, 47}, {24, 24, 54}, {27, 27, 61}, {31, 31, 70},
+                            {35, 35, 79}, {40, 40, 90}, {46, 46, 104}, {52, 52, 118}, {59, 59, 134},
+                            {67, 67, 152}, {77, 77, 175}, {88, 88, 200}}},
+        // The short side is capped at 100: a large window stops at scale 88.
+        ScaleCase{400, 300, {{19, 25, 19}, {21, 28, 21}, {24, 32, 24}, {27, 36, 27}, {31, 41, 31},
+                             {35, 46, 35}, {40, 53, 40}, {46, 61, 46}, {52, 69, 52}, {59, 78, 59},
+                             {67, 89, 67}, {77, 102, 77}, {88, 117, 88}}},
+        ScaleCase{18, 200, {}}));
+
+TEST(FaceSearchTest, HundredByEightyCandidateAtScaleFortyGivesTheWorkedRectangle) {
+  // Short side 80, horizontal factor 1.25: scale 40 resamples the window to 50 x 40.
+  const std::vector<SearchScale> scales = FaceSearchScales(100, 80);
+  ASSERT_GE(scales.size(), 7u);
+  EXPECT_EQ(scales[6], (SearchScale{40, 50, 40}));
+  const RegionRect r = FaceRectFromMatch(100, 50, 5, 12);
+  EXPECT_EQ(r.x0, 10);
+  EXPECT_EQ(r.y0, 24);
+  EXPECT_EQ(r.x1, 48);
+  EXPECT_EQ(r.y1, 62);
+}
+
+TEST(FaceSearchTest, FarEdgesComeFromTheTruncatedNearEdges) {
+  // ratio 77 / 23 = 3.3478...: y0 = 5 * ratio = 16.74 -> 16 and y1 = 16 + 63.61 -> 79, where the
+  // untruncated y0 would have given 80.
+  const RegionRect r = FaceRectFromMatch(77, 23, 3, 5);
+  EXPECT_EQ(r.x0, 10);
+  EXPECT_EQ(r.x1, 73);
+  EXPECT_EQ(r.y0, 16);
+  EXPECT_EQ(r.y1, 79);
+}
+
+TEST(FaceSearchTest, ScoreOfAPerfectMatchIs1648AndWildMeansAreRejected) {
+  EXPECT_EQ(FaceMatchScore(0.0, 0.0), 1648);
+  EXPECT_EQ(FaceMatchScore(100.0, 1000.0), 648);  // 0.65 of the mean's square is dropped by truncation
+  EXPECT_EQ(FaceMatchScore(-10000.5, 0.0), -1000000);
+  EXPECT_EQ(FaceMatchScore(100000.5, 0.0), -1000000);
+}
+
+class FaceEngineModelTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { engine = new FaceEngine; }
+  static void TearDownTestSuite() { delete engine; engine = nullptr; }
+  static FaceEngine* engine;
+};
+FaceEngine* FaceEngineModelTest::engine = nullptr;
+
+TEST_F(FaceEngineModelTest, WindowEqualToTheTemplateScores1648) {
+  for (int k = 0; k < FaceEngine::kOrientations; ++k) {
+    const FacePatch window = engine->Templates()[k];
+    double mean = -1.0;
+    double meanSquare = -1.0;
+    engine->Templates()[k].Compare(window, engine->Masks()[k], &mean, &meanSquare);
+    EXPECT_EQ(mean, 0.0);
+    EXPECT_EQ(meanSquare, 0.0);
+    EXPECT_EQ(FaceMatchScore(mean, meanSquare), 1648) << "template " << k;
+  }
+}
+
+TEST_F(FaceEngineModelTest, TemplatesAreStretchedAndMasksWeighTheFace) {
+  for (int k = 0; k < FaceEngine::kOrientations; ++k) {
+    const FacePatch& t = engine->Templates()[k];
+    const FacePatch& m = engine->Masks()[k];
+    uint8_t lo = 255, hi = 0;
+    for (uint32_t i = 0; i < FacePatch::kPixels; ++i) {
+      lo = std::min(lo, t.Data()[i]);
+      hi = std::max(hi, t.Data()[i]);
+    }
+    EXPECT_EQ(lo, 0) << "template " << k;
+    EXPECT_GE(hi, 250) << "template " << k;
+    // The centre of the face weighs 80 in every orientation (79 where turning it samples between
+    // pixels and truncates); nothing exceeds 143.
+    EXPECT_GE(m.Row(9)[9], 79) << "mask " << k;
+    for (uint32_t i = 0; i < FacePatch::kPixels; ++i) EXPECT_LE(m.Data()[i], 143);
+  }
+}
+
+TEST_F(FaceEngineModelTest, UniformWindowIsRejectedAndLeavesTheRectangle) {
+  GrayImage window;
+  ASSERT_EQ(window.Create(30, 30), kResultOk);
+  std::fill(window.Data(), window.Data() + 900, 128);
+  RegionRect rect{-1, -2, -3, -4};
+  double score = 0.0;
+  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt(), &score), -15);
+  EXPECT_EQ(rect.x0, -1);
+  EXPECT_EQ(rect.y0, -2);
+  EXPECT_EQ(rect.x1, -3);
+  EXPECT_EQ(rect.y1, -4);
+  EXPECT_EQ(score, -10.0);
+  FacePatch patch;
+  std::fill(patch.Data(), patch.Data() + FacePatch::kPixels, 77);
+  EXPECT_EQ(patch.Stretch(), 1);  // contrast test: range 0 gives 1, never above 100
+}
+
+TEST_F(FaceEngineModelTest, WindowTooSmallIsNotSearched) {
+  GrayImage window;
+  ASSERT_EQ(window.Create(18, 40), kResultOk);
+  for (uint32_t i = 0; i < 18 * 40; ++i) window.Data()[i] = static_cast<uint8_t>(i * 37);
+  RegionRect rect{};
+  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt()), -15);
+}
+
+TEST_F(FaceEngineModelTest, UprightTemplateAsAWindowIsFoundWhole) {
+  // A 19 x 19 candidate is searched once, at scale 19, position (0, 0).
+  GrayImage window;
+  ASSERT_EQ(window.Create(19, 19), kResultOk);
+  window.CopyFrom(engine->Templates()[0], 0, 0);
+  RegionRect rect{};
+  double score = 0.0;
+  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt(), &score), 0);
+  EXPECT_GT(score, 230.0);
+  EXPECT_EQ(rect.x0, 0);
+  EXPECT_EQ(rect.y0, 0);
+  EXPECT_EQ(rect.x1, 19);
+  EXPECT_EQ(rect.y1, 19);
+}
+
+}  // namespace
+}  // namespace orvane
