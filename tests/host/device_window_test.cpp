@@ -3,6 +3,8 @@
 // keys reach the device.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -48,6 +50,8 @@ class DeviceWindow : public testing::Test {
 };
 
 TEST_F(DeviceWindow, TypesChineseThroughThePage) {
+  QElapsedTimer startup;
+  startup.start();
   CTrovikDlg dlg;
   QSignalSpy loaded(&dlg, &CTrovikDlg::pageLoaded);
   dlg.show();
@@ -59,6 +63,8 @@ TEST_F(DeviceWindow, TypesChineseThroughThePage) {
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.bridge()->ControlWidget(0) && dlg.bridge()->ControlWidget(0)->isVisible(); }, 10000));
   QWidget* control = dlg.bridge()->ControlWidget(0);
+  RecordProperty("startup_ms_to_page_with_device", static_cast<int>(startup.elapsed()));
+  std::printf("device window with page and control after %lld ms\n", static_cast<long long>(startup.elapsed()));
   QPlainTextEdit* screen = Find(control, "Screen");
   QPlainTextEdit* status = Find(control, "StatusLine");
   ASSERT_TRUE(screen && status);
