@@ -19,9 +19,16 @@
 namespace orvane::cli {
 namespace {
 
+// Qt's own notices (for example about the runtime directory of the offscreen platform) would mix
+// with the tool's messages on stderr; only fatal ones are let through.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 // The face labels need fonts, which need a GUI application; no window is ever shown.
 std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
   if (QCoreApplication::instance() != nullptr) return nullptr;
+  qInstallMessageHandler(QuietQtMessages);
   static int argc = 3;
   static char name[] = "orvane";
   static char option[] = "-platform";

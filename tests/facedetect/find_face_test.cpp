@@ -64,6 +64,17 @@ TEST(FaceSearchTest, FarEdgesComeFromTheTruncatedNearEdges) {
   EXPECT_EQ(r.y1, 79);
 }
 
+TEST(FaceSearchTest, SquareOfAWideCandidateCanOverhangItsTop) {
+  // 1000 x 900 at scale 88: the width is truncated to 97 (97.78), so the ratio is taken as
+  // 1000 / 97 and the top window (row 69 of 88) reaches row 906 of a 900-row candidate. The worker's
+  // checks clip such squares to the image (FaceChecksTest).
+  const std::vector<SearchScale> scales = FaceSearchScales(1000, 900);
+  ASSERT_EQ(scales.back(), (SearchScale{88, 97, 88}));
+  const RegionRect r = FaceRectFromMatch(1000, 97, 0, 88 - 19);
+  EXPECT_EQ(r.y0, 711);
+  EXPECT_EQ(r.y1, 906);
+}
+
 TEST(FaceSearchTest, ScoreOfAPerfectMatchIs1648AndWildMeansAreRejected) {
   EXPECT_EQ(FaceMatchScore(0.0, 0.0), 1648);
   EXPECT_EQ(FaceMatchScore(100.0, 1000.0), 648);  // 0.65 of the mean's square is dropped by truncation
