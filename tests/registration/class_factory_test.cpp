@@ -68,6 +68,8 @@ struct LookupCase {
   int factory;  // index into the table, -1 for none
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+
 class ClassFactoryLookupTest : public ClassFactoryTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(ClassFactoryLookupTest, FindsTheFactoryByClassId) {

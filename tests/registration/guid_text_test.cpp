@@ -12,6 +12,8 @@ struct GuidCase {
   const char* text;
 };
 
+void PrintTo(const GuidCase& c, std::ostream* os) { *os << c.text; }
+
 class GuidTextTest : public ::testing::TestWithParam<GuidCase> {};
 
 TEST_P(GuidTextTest, WritesAndReadsTheRegistrySpelling) {

@@ -20,6 +20,11 @@ struct UnitCase {
   QRect pixels;
 };
 
+void PrintTo(const UnitCase& c, std::ostream* os) {
+  *os << c.units.x() << ',' << c.units.y() << ' ' << c.units.width() << 'x' << c.units.height() << " at "
+      << c.base.width() << 'x' << c.base.height();
+}
+
 class DialogUnitsTest : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(DialogUnitsTest, ScaleByAQuarterCharacterAcrossAndAnEighthDown) {

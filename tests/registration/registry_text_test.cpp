@@ -75,6 +75,8 @@ struct DamagedCase {
   const char* where;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
 class RegistryTextDamagedTest : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(RegistryTextDamagedTest, IsRefusedWithItsLineAndLeavesTheTreeEmpty) {

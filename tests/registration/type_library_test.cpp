@@ -90,6 +90,8 @@ struct BadIdl {
   const char* idl;
 };
 
+void PrintTo(const BadIdl& c, std::ostream* os) { *os << c.name; }
+
 class TypeLibraryRejectTest : public ::testing::TestWithParam<BadIdl> {};
 
 TEST_P(TypeLibraryRejectTest, ReportsTheLine) {

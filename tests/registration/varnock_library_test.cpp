@@ -100,6 +100,8 @@ struct ClassCase {
   com::HRESULT result;
 };
 
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
+
 class VarnockClassObjectTest : public VarnockLibraryTest, public ::testing::WithParamInterface<ClassCase> {};
 
 TEST_P(VarnockClassObjectTest, HandsOutTheFactoryOfAKnownClassOnly) {
