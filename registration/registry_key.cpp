@@ -33,10 +33,11 @@ RegistryKey* RegistryKey::Find(std::string_view path) {
   RegistryKey* key = this;
   while (!path.empty()) {
     auto [name, rest] = SplitFirst(path);
+    path = rest;
+    if (name.empty()) continue;  // an empty name between separators could not be written back
     auto it = key->subkeys_.find(name);
     if (it == key->subkeys_.end()) return nullptr;
     key = &it->second;
-    path = rest;
   }
   return key;
 }
@@ -49,10 +50,11 @@ RegistryKey& RegistryKey::Create(std::string_view path) {
   RegistryKey* key = this;
   while (!path.empty()) {
     auto [name, rest] = SplitFirst(path);
+    path = rest;
+    if (name.empty()) continue;
     auto it = key->subkeys_.find(name);
     if (it == key->subkeys_.end()) it = key->subkeys_.emplace(std::string(name), RegistryKey()).first;
     key = &it->second;
-    path = rest;
   }
   return *key;
 }

@@ -45,7 +45,8 @@ ReadResult Load(const std::string& path, RegistryKey* root) {
   if (result != ReadResult::kParsed) return result;
   std::string error;
   if (ParseRegistry(text, root, &error)) return ReadResult::kParsed;
-  std::cerr << "orvane: the class registry " << path << " is damaged (" << error << "); rebuilding it\n";
+  std::cerr << "orvane: the class registry " << path << " is damaged (" << error
+            << "); it is rebuilt at the next change\n";
   return ReadResult::kDamaged;
 }
 

@@ -57,6 +57,16 @@ TEST(RegistryKeyTree, NamesCompareWithoutCaseAndKeepTheirSpelling) {
   EXPECT_EQ(*key->Value("THREADINGMODEL"), "Both");
 }
 
+TEST(RegistryKeyTree, EmptyNamesInAPathAreSkippedSoTheTreeCanAlwaysBeWritten) {
+  RegistryKey root;
+  root.Create("A\\\\B\\").SetValue("", "v");
+  EXPECT_EQ(root.Find("A\\B"), root.Find("\\A\\\\B"));
+  ASSERT_NE(root.Find("A\\B"), nullptr);
+  RegistryKey parsed;
+  ASSERT_TRUE(ParseRegistry(FormatRegistry(root), &parsed, nullptr));
+  EXPECT_EQ(parsed, root);
+}
+
 TEST(RegistryKeyTree, DeleteRemovesTheWholeSubtreeOnly) {
   RegistryKey root;
   root.Create("A\\B\\C").SetValue("", "c");
