@@ -94,6 +94,15 @@ TEST_F(VarnockLibraryTest, RegistersItsOwnPathInTheUsersStoreAndUnregisters) {
   EXPECT_EQ(root.Find("TypeLib"), nullptr);
 }
 
+TEST_F(VarnockLibraryTest, AStoreThatCannotBeWrittenFailsRegistrationWithTheTypeLibraryCode) {
+  testing::WriteText(home_.dir() + "/blocked", "a file where the data folder should be");
+  ::setenv("XDG_DATA_HOME", (home_.dir() + "/blocked").c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Library().registerServer(), com::SELFREG_E_TYPELIB);
+  EXPECT_EQ(Library().unregisterServer(), com::SELFREG_E_TYPELIB);
+  EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+}
+
 struct ClassCase {
   const char* name;
   com::Guid clsid;
