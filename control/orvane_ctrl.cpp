@@ -5,6 +5,8 @@
 #include <QTimerEvent>
 
 #include "control/device_fonts.h"
+#include "facepane/face_det_pane.h"
+#include "voice/voice_pane.h"
 
 namespace orvane {
 
@@ -14,8 +16,8 @@ COrvaneCtrl::COrvaneCtrl(QWidget* parent)
       m_fontNormal(DeviceFont(13, {"新宋体", "NSimSun"})),
       m_wndScreen(new CScreen(CScreen::Lines::Multiple, this)),
       m_wndStatus(new CScreen(CScreen::Lines::Single, this)),
-      m_wndFacePane(new EmptyPane(this)),
-      m_wndVoicePane(new EmptyPane(this)),
+      m_wndFacePane(new CFaceDetPane(this)),
+      m_wndVoicePane(new CVoicePane(this)),
       m_router(*m_wndScreen, *m_wndStatus, *this) {
   m_wndScreen->setObjectName(QStringLiteral("Screen"));
   m_wndStatus->setObjectName(QStringLiteral("StatusLine"));

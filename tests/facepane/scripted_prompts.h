@@ -29,8 +29,8 @@ class ScriptedPrompts : public UserPrompts {
   std::vector<FileFilter> lastFilters;
   int dialogs = 0;
 
-  ScriptedPrompts() { SetPrompts(this); }
-  ~ScriptedPrompts() override { SetPrompts(nullptr); }
+  ScriptedPrompts() : previous_(detail::CurrentPrompts()) { SetPrompts(this); }
+  ~ScriptedPrompts() override { SetPrompts(previous_); }
 
   void Choose(const QString& path, int filterIndex = 0) { choices.push_back({path, filterIndex}); }
 
@@ -48,6 +48,8 @@ class ScriptedPrompts : public UserPrompts {
   }
 
  private:
+  UserPrompts* previous_;
+
   bool Next(const std::vector<FileFilter>& filters, QString* path, int* filterIndex) {
     ++dialogs;
     lastFilters = filters;
