@@ -94,6 +94,46 @@ TEST_F(ImageFilesTest, TrueColourBmpLoadsAs24BitsTopRowFirst) {
   EXPECT_EQ(DisplayedRow(image, 1, 6), (std::vector<uint8_t>{0, 0, 255, 255, 255, 255}));
 }
 
+struct TrueColourCase {
+  const char* name;
+  int bits;
+  std::vector<uint8_t> pixel;  // one pixel as stored in the file
+  std::vector<uint8_t> loaded;  // its first bytes in the loaded image
+};
+
+class TrueColourLoadTest : public ImageFilesTest, public ::testing::WithParamInterface<TrueColourCase> {};
+
+TEST_P(TrueColourLoadTest, BmpKeepsItsDepth) {
+  const TrueColourCase& c = GetParam();
+  WriteBmp(Path("t.bmp"), 1, c.bits, {c.pixel}, {});
+  DibImage image;
+  ASSERT_EQ(image.Load(Path("t.bmp").c_str()), kResultOk);
+  EXPECT_EQ(image.BitsPerPixel(), c.bits);
+  EXPECT_EQ(DisplayedRow(image, 0, static_cast<int>(c.loaded.size())), c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TrueColourLoadTest,
+                         ::testing::Values(TrueColourCase{"TwentyFour", 24, {10, 20, 30}, {10, 20, 30}},
+                                           TrueColourCase{"ThirtyTwo", 32, {10, 20, 30, 0}, {10, 20, 30}},
+                                           // 5-5-5: blue 1, green 2, red 3 (scaled to 8 bits and back)
+                                           TrueColourCase{"Sixteen", 16, {0x41, 0x0C}, {0x41, 0x0C}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageFilesTest, GreyJpegLoadsAsEightBitsWithAGreyPalette) {
+  QImage grey(8, 8, QImage::Format_Grayscale8);
+  grey.fill(200);
+  ASSERT_TRUE(grey.save(QString::fromStdString(Path("g.jpg")), "JPEG", 100));
+  DibImage image;
+  ASSERT_EQ(image.Load(Path("g.jpg").c_str()), kResultOk);
+  EXPECT_EQ(image.BitsPerPixel(), 8);
+  const uint8_t index = image.Bits()[0];
+  EXPECT_NEAR(index, 200, 2);
+  RgbQuad entry;
+  ASSERT_EQ(image.GetColorTable(index, 1, &entry), 1u);
+  EXPECT_EQ(entry.red, index);
+  EXPECT_EQ(entry.blue, index);
+}
+
 struct PaletteCase {
   const char* name;
   int bits;
