@@ -56,6 +56,8 @@ HResult GrayImage::FromDib(const DibImage& dib) {
 }
 
 void GrayImage::CopyFrom(const GrayImage& source, uint32_t x, uint32_t y) {
+  // A window reaching past the source would read outside its buffer.
+  if (uint64_t{x} + m_width > source.m_width || uint64_t{y} + m_height > source.m_height) return;
   for (uint32_t r = 0; r < m_height; ++r) std::memcpy(Row(r), source.Row(y + r) + x, m_width);
 }
 

@@ -39,7 +39,7 @@ class GrayImage {
   const uint8_t* Row(uint32_t r) const { return m_data + static_cast<size_t>(r) * m_width; }
 
   // Fills this image (its own size) with the window of source whose bottom-left pixel is (x, y).
-  // The window must lie inside the source.
+  // A window that does not lie inside the source leaves this image unchanged.
   void CopyFrom(const GrayImage& source, uint32_t x, uint32_t y);
   // A new bottom-up 24-bit bitmap with blue = green = red = grey, owned by the caller; null when it
   // cannot be made.

@@ -115,6 +115,9 @@ TEST(GrayImageTest, CopyFromTakesTheWindowAtItsBottomLeftCorner) {
   ASSERT_EQ(window.Create(2, 2), kResultOk);
   window.CopyFrom(source, 1, 1);
   EXPECT_EQ(RowsOf(window), (std::vector<std::vector<int>>{{6, 7}, {10, 11}}));
+  window.CopyFrom(source, 3, 0);  // would reach past the last column
+  window.CopyFrom(source, 0, 2);  // would reach past the top row
+  EXPECT_EQ(RowsOf(window), (std::vector<std::vector<int>>{{6, 7}, {10, 11}}));
 }
 
 struct ResampleCase {
