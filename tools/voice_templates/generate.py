@@ -19,6 +19,7 @@ same tools give the same file.
 import argparse
 import array
 import bz2
+import concurrent.futures
 import os
 import random
 import re
@@ -52,14 +53,14 @@ PINYIN = [
 TONE_CONTOURS = {"1": ("55",), "2": ("35",), "3": ("214", "21"), "4": ("51",)}
 
 # Renditions: (voice variant, words per minute, pitch, sample rate, SNR in dB or None).
-CANDIDATE_VOICES = ["", "m1", "m3", "f2", "f4", "m2"]
-DEV_VOICES = ["", "m1", "m3", "f2", "f4", "m2", "f1", "m4", "f3", "klatt"]
+CANDIDATE_VOICES = ["", "m1", "m2", "m3", "m4", "f1", "f2", "f3", "f4", "klatt", "klatt5"]
+DEV_VOICES = CANDIDATE_VOICES + ["adam", "linda", "klatt6", "paul", "steph"]
 HELDOUT_VOICES = ["m5", "m6", "m7", "f5", "klatt2", "klatt4", "m8", "klatt3"]
 CANDIDATE_RATES = [8000, 11025, 16000, 22050, 32000, 44100]
 DEV_RATES = [8000, 11025, 16000, 22050, 32000, 44100, 48000]
 HELDOUT_RATES = [8000, 12000, 16000, 22050, 24000, 44100, 48000]
-CANDIDATES_PER_WORD = 24
-DEV_PER_WORD = 30
+CANDIDATES_PER_WORD = 36
+DEV_PER_WORD = 40
 HELDOUT_PER_WORD = 24
 
 
@@ -159,7 +160,7 @@ def synthesise(work, item):
     v = "cmn-latn-pinyin" + ("+" + voice if voice else "")
     subprocess.run(["espeak-ng", "-v", v, "-s", str(speed), "-p", str(pitch), "-w", raw, PINYIN[w]], check=True)
     # A quarter second of silence either side, as a recording has.
-    subprocess.run(["sox", "-R", raw, "-r", str(rate), "-b", "16", "-c", "1", path, "pad", "0.25", "0.25"],
+    subprocess.run(["sox", "-V1", "-R", raw, "-r", str(rate), "-b", "16", "-c", "1", path, "pad", "0.25", "0.25"],
                    check=True)
     os.remove(raw)
     if snr is not None:
@@ -175,7 +176,8 @@ def hash_name(name):
 
 
 def features(lab, work, label, items):
-    paths = [synthesise(work, it) for it in items]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        paths = list(pool.map(lambda it: synthesise(work, it), items))
     out = os.path.join(work, label + ".feat")
     for i in range(0, len(paths), 400):
         part = out + ".%d" % i
