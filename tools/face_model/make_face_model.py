@@ -115,26 +115,29 @@ def make_template():
     return out
 
 
+DISC_RADIUS = 9.0
+
+
 def mask_weight(x, y):
     """Weight of the difference at display position (x, y).
 
-    The disc of the face weighs about the same everywhere, close to the lowest weight its range
-    allows (80): real faces differ from any average face by more than the score threshold would
-    forgive at higher weights. Only the eyes, the steadiest feature of a frontal face, weigh up
-    to 143. Towards the edges of the square the outline of the face still counts a little.
+    Within the disc of the face the band of the eyes and brows and the mouth weigh 143, the rest
+    80; towards the edges of the square the weight falls off quickly, and outside it is 3. The
+    split matters for the score: its mean term (0.0000654516987285052 = 472.5 / (361 * 20000))
+    removes an overall offset between window and template as if 275.8 pixels were weighed alike.
+    Where the mask's (sum w)^2 / sum w^2 over the window exceeds that, a window that is merely
+    darker or brighter than the template is rewarded; this mask keeps it at about 263.
     """
     if not (MASK_LO <= x <= MASK_HI and MASK_LO <= y <= MASK_HI):
         return 3
     r = math.hypot(x - CENTRE, y - CENTRE)
-    if r <= 9.3:
-        w = 0.0
-        for ex in (13.5, 24.5):
-            w += blob(x, y, ex, 14.6, 1.3, 0.9)
-        return 80 + int(round(63 * min(1.0, 1.45 * w)))
-    edge = max(abs(x - CENTRE), abs(y - CENTRE))
-    if r > 12.6 or edge > 10:
+    if r <= DISC_RADIUS:
+        eyes = 12 <= y <= 16
+        mouth = 24 <= y <= 26 and abs(x - CENTRE) <= 4
+        return 143 if eyes or mouth else 80
+    if r > 12.6:
         return 3
-    return max(4, min(79, int(round(79 * math.exp(-(r - 9.3) / 1.4)))))
+    return max(4, min(79, int(round(79 * math.exp(-(r - DISC_RADIUS) / 0.4)))))
 
 
 def make_mask():
@@ -171,8 +174,11 @@ def main():
     vals = [v for row in template for v in row if v != BACKGROUND]
     inner = sum(1 for row in mask for v in row if v >= 80)
     outer = sum(1 for row in mask for v in row if 4 <= v <= 79)
+    cut = [v for row in mask[10:29] for v in row[10:29]]
+    spread = sum(cut) ** 2 / sum(v * v for v in cut)
     print(f'template: {differ} pixels differ from {BACKGROUND}, values {min(vals)}...{max(vals)}')
-    print(f'mask: {inner} weights 80...{max(max(r) for r in mask)}, {outer} weights 4...79')
+    print(f'mask: {inner} weights 80...{max(max(r) for r in mask)}, {outer} weights 4...79, '
+          f'(sum w)^2 / sum w^2 of the window {spread:.1f}')
 
 
 if __name__ == '__main__':
