@@ -1,6 +1,8 @@
 // The multi-scale face search: its scale list, rectangle arithmetic, score and rejections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "facedetect/face_engine.h"
@@ -159,6 +161,90 @@ TEST_F(FaceEngineModelTest, UprightTemplateAsAWindowIsFoundWhole) {
   EXPECT_EQ(rect.x1, 19);
   EXPECT_EQ(rect.y1, 19);
 }
+
+// The search as written out step by step (copy, Stretch, EdgeEnergy for every window), to check
+// that FindFace's shortcuts change no result.
+int PlainFindFace(const GrayImage& window, RegionRect* rect, const FaceEngine& engine, double* bestScore) {
+  double best = -10.0;
+  int bestIndex = -1;
+  int32_t bestWidth = 0, bestX = 0, bestY = 0;
+  GrayImage scaled;
+  FacePatch patch;
+  int32_t profile[FacePatch::kSectors];
+  for (const SearchScale& scale : FaceSearchScales(window.Width(), window.Height())) {
+    scaled.Create(scale.width, scale.height);
+    scaled.ResampleFrom(window, 0, 0, window.Width(), window.Height());
+    for (int32_t x = 0; x <= scale.width - 19; ++x)
+      for (int32_t y = 0; y <= scale.height - 19; ++y) {
+        patch.CopyFrom(scaled, x, y);
+        if (patch.Stretch() <= 100 || patch.EdgeEnergy() <= 7000) continue;
+        patch.RingProfile(profile);
+        const int k = engine.Tilt().CoarseTilt(profile);
+        if (k < 0) continue;
+        double mean, meanSquare;
+        engine.Templates()[k].Compare(patch, engine.Masks()[k], &mean, &meanSquare);
+        const int32_t score = FaceMatchScore(mean, meanSquare);
+        if (score > 230 && score > best) {
+          best = score, bestIndex = k, bestWidth = scale.width, bestX = x, bestY = y;
+        }
+      }
+  }
+  if (bestWidth > 0) *rect = FaceRectFromMatch(window.Width(), bestWidth, bestX, bestY);
+  *bestScore = best;
+  return bestIndex * 15;
+}
+
+struct WindowCase {
+  const char* name;
+  uint32_t width, height;
+  uint32_t seed;
+  int smoothness;  // 0: noise; larger: blobs of that size
+};
+
+class FindFaceShortcutTest : public FaceEngineModelTest, public testing::WithParamInterface<WindowCase> {};
+
+TEST_P(FindFaceShortcutTest, GivesThePlainSearchsResult) {
+  const WindowCase& c = GetParam();
+  GrayImage window;
+  ASSERT_EQ(window.Create(c.width, c.height), kResultOk);
+  uint32_t state = c.seed;
+  for (uint32_t r = 0; r < c.height; ++r)
+    for (uint32_t col = 0; col < c.width; ++col) {
+      state = state * 1664525u + 1013904223u;
+      const int noise = static_cast<int>(state >> 26);
+      int v = noise * 4;
+      if (c.smoothness > 0) {
+        const double a = std::sin(col * 6.283 / c.smoothness) + std::cos(r * 6.283 / (c.smoothness * 1.3));
+        v = static_cast<int>(128 + 50 * a) + noise - 32;
+      }
+      window.Row(r)[col] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+    }
+  // Plant the upright and one turned template at two places so that some windows score well.
+  const FacePatch& upright = engine->Templates()[0];
+  const FacePatch& turned = engine->Templates()[22];
+  for (uint32_t r = 0; r < 19 && r < c.height; ++r)
+    for (uint32_t col = 0; col < 19 && col < c.width; ++col) {
+      window.Row(r)[col] = upright.Row(r)[col];
+      if (c.width >= 60 && c.height >= 40) window.Row(c.height - 19 + r)[c.width - 19 + col] = turned.Row(r)[col];
+    }
+  RegionRect fast{1, 2, 3, 4}, plain{1, 2, 3, 4};
+  double fastScore = 0.0, plainScore = 0.0;
+  const int fastResult =
+      FaceEngine::FindFace(window, &fast, engine->Templates(), engine->Masks(), engine->Tilt(), &fastScore);
+  const int plainResult = PlainFindFace(window, &plain, *engine, &plainScore);
+  EXPECT_EQ(fastResult, plainResult);
+  EXPECT_EQ(fastScore, plainScore);
+  EXPECT_EQ(fast.x0, plain.x0);
+  EXPECT_EQ(fast.y0, plain.y0);
+  EXPECT_EQ(fast.x1, plain.x1);
+  EXPECT_EQ(fast.y1, plain.y1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FindFaceShortcutTest,
+                         testing::Values(WindowCase{"noise", 60, 45, 1, 0}, WindowCase{"blobs", 90, 70, 2, 12},
+                                         WindowCase{"fine_blobs", 120, 64, 3, 5},
+                                         WindowCase{"tall", 40, 150, 4, 9}, WindowCase{"small", 26, 30, 5, 0}),
+                         [](const testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace orvane
