@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace orvane {
@@ -42,7 +43,7 @@ class QtUserPrompts : public UserPrompts {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    Prepare(dialog, filters);
+    Prepare(dialog, NameFilters(filters));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     *path = dialog.selectedFiles().first();
     return true;
@@ -54,7 +55,8 @@ class QtUserPrompts : public UserPrompts {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QStringList names = Prepare(dialog, filters);
+    const QStringList names = NameFilters(filters);
+    Prepare(dialog, names);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     *path = dialog.selectedFiles().first();
     *filterIndex = std::max<int>(0, static_cast<int>(names.indexOf(dialog.selectedNameFilter())));
@@ -70,9 +72,9 @@ class QtUserPrompts : public UserPrompts {
                                  QMessageBox::No) == QMessageBox::Yes;
   }
 
- private:
-  // The label is shown as it is; the patterns follow in the parentheses Qt reads them from.
-  static QStringList Prepare(QFileDialog& dialog, const std::vector<FileFilter>& filters) {
+  // Qt's filter strings: the label as it is, then the patterns in the parentheses Qt reads them
+  // from, in their own, lower and upper case; the dialog hides those details.
+  static QStringList NameFilters(const std::vector<FileFilter>& filters) {
     QStringList names;
     for (const FileFilter& f : filters) {
       QStringList patterns;
@@ -82,9 +84,13 @@ class QtUserPrompts : public UserPrompts {
       }
       names << f.label + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
+    return names;
+  }
+
+ private:
+  static void Prepare(QFileDialog& dialog, const QStringList& names) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(names);
-    return names;
   }
 };
 
