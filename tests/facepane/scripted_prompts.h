@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "control/user_prompts.h"
@@ -28,6 +29,8 @@ class ScriptedPrompts : public UserPrompts {
   std::vector<QString> questions;
   std::vector<FileFilter> lastFilters;
   int dialogs = 0;
+  // Runs as each file dialog opens.
+  std::function<void()> onDialog;
 
   ScriptedPrompts() : previous_(detail::CurrentPrompts()) { SetPrompts(this); }
   ~ScriptedPrompts() override { SetPrompts(previous_); }
@@ -52,6 +55,7 @@ class ScriptedPrompts : public UserPrompts {
 
   bool Next(const std::vector<FileFilter>& filters, QString* path, int* filterIndex) {
     ++dialogs;
+    if (onDialog) onDialog();
     lastFilters = filters;
     if (choices.empty()) return false;
     *path = choices.front().path;

@@ -161,8 +161,10 @@ TEST_F(VoicePaneTest, CancelStopsThePreviousPlaybackAndDeclinesSilently) {
   ASSERT_TRUE(pane.OpenAndRecognize());
   ASSERT_TRUE(pane.clip().IsPlaying());
   const int closes = output.closes;
+  int closesAtDialog = -1;
+  prompts.onDialog = [&] { closesAtDialog = output.closes; };
   EXPECT_FALSE(pane.OpenAndRecognize());
-  EXPECT_GT(output.closes, closes);
+  EXPECT_GT(closesAtDialog, closes);  // stopped before the dialog opened
   EXPECT_TRUE(pane.clip().IsEmpty());
   EXPECT_TRUE(prompts.messages.empty());
   // The plots of the last success stay.
