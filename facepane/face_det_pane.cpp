@@ -5,11 +5,13 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "control/halftone_stretch.h"
 #include "control/user_prompts.h"
 #include "facepane/fitted_rect.h"
 #include "facepane/img_show_box.h"
 #include "facepane/magnifier_cursor.h"
 #include "imaging/dib_image.h"
+#include "imaging/dib_qimage.h"
 #include "textentry/gbk.h"
 
 namespace orvane {
@@ -103,18 +105,14 @@ void CFaceDetPane::DrawFitted(QPainter* dc, BitmapHandle bitmap, int x, int y, i
                               int srcWidth, int srcHeight, int xSrc, int ySrc) {
   if (bitmap == nullptr) return;
   const QRect at = FittedRect(x, y, boxWidth, boxHeight, srcWidth, srcHeight);
-  // Borrow the engine's bitmap for the copy only; it stays the engine's.
-  DibImage view;
-  view.Attach(bitmap);
-  view.Draw(dc, at.x(), at.y(), at.width(), at.height(), xSrc, ySrc, srcWidth, srcHeight);
-  view.Detach();
+  if (at.width() < 1 || at.height() < 1 || srcWidth < 1 || srcHeight < 1) return;
+  const QImage source = DisplayedImage(*bitmap).copy(xSrc, ySrc, srcWidth, srcHeight);
+  dc->drawImage(at.topLeft(), HalftoneStretch(source, at.width(), at.height()));
 }
 
 void CFaceDetPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (m_pFont) painter.setFont(*m_pFont);
-  // Halftone stretching of the previews.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.fillRect(0, 0, kPaintedWidth, kPaintedHeight, Qt::white);
   painter.setPen(QPen(Qt::black, 0));
   painter.setBrush(Qt::white);

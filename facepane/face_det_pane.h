@@ -35,7 +35,8 @@ class CFaceDetPane : public CPane {
   bool RunCommand() override { return OpenAndDetect(); }
   bool IsDetectionRunning() override;
 
-  // Draws the bitmap fitted, aspect kept, into the box (a null bitmap draws nothing).
+  // Draws the bitmap fitted, aspect kept, into the box, averaged in the halftone manner (a null
+  // bitmap draws nothing).
   static void DrawFitted(QPainter* dc, BitmapHandle bitmap, int x, int y, int boxWidth, int boxHeight,
                          int srcWidth, int srcHeight, int xSrc, int ySrc);
 

@@ -6,7 +6,9 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "control/halftone_stretch.h"
 #include "control/user_prompts.h"
+#include "imaging/dib_qimage.h"
 #include "voice/command_templates.h"
 #include "voice/qt_audio_output.h"
 #include "voice/voice_command.h"
@@ -104,7 +106,6 @@ void CVoicePane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(0, 0, w, h, Qt::white);
   if (m_pFont) painter.setFont(*m_pFont);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.setPen(QPen(Qt::black, 0));
   painter.setBrush(Qt::white);
   painter.setBackgroundMode(Qt::OpaqueMode);
@@ -122,12 +123,13 @@ void CVoicePane::paintEvent(QPaintEvent*) {
   TextAt(painter, w / 2 + 11, 71, QStringLiteral("最接近的样本FFT谱"));
 
   m_waveform.Draw(&painter, 2, 11, kWaveWidth, kWaveHeight, 0, 0, kWaveWidth, kWaveHeight);
-  if (m_inputSpectrogram.Bitmap())
-    m_inputSpectrogram.Draw(&painter, 2, 82, w / 2 - 5, h - 84, 0, 0, m_inputSpectrogram.Width(),
-                            m_inputSpectrogram.Height());
-  if (m_templateSpectrogram.Bitmap())
-    m_templateSpectrogram.Draw(&painter, w / 2 + 3, 82, w - w / 2 - 5, h - 84, 0, 0,
-                               m_templateSpectrogram.Width(), m_templateSpectrogram.Height());
+  // Stretched in the halftone manner: each frame and band a block of its own colour.
+  const auto stretched = [&](const DibImage& plot, int x, int y, int plotWidth, int plotHeight) {
+    if (plot.Bitmap() == nullptr || plotWidth < 1 || plotHeight < 1) return;
+    painter.drawImage(QPoint(x, y), HalftoneStretch(DisplayedImage(*plot.Bitmap()), plotWidth, plotHeight));
+  };
+  stretched(m_inputSpectrogram, 2, 82, w / 2 - 5, h - 84);
+  stretched(m_templateSpectrogram, w / 2 + 3, 82, w - w / 2 - 5, h - 84);
 }
 
 void CVoicePane::mousePressEvent(QMouseEvent* event) {

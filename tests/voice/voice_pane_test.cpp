@@ -139,6 +139,12 @@ TEST_F(VoicePaneTest, PaintsFramesLabelsAndPlotsInPlace) {
   // The waveform unscaled at (2, 11).
   for (QPoint p : {QPoint(0, 0), QPoint(200, 27), QPoint(398, 56), QPoint(100, 28)})
     EXPECT_EQ(shot.pixelColor(p + QPoint(2, 11)), PixelOf(pane.waveformImage(), p.x(), p.y()));
+  // The spectrograms stretched into their frames, each frame and band a block of its colour.
+  for (const auto& [plot, left] : {std::pair{&pane.inputSpectrogram(), 2}, std::pair{&pane.templateSpectrogram(), w / 2 + 3}}) {
+    ASSERT_LT(plot->Width(), w / 2 - 5);
+    EXPECT_EQ(shot.pixelColor(left, 82), PixelOf(*plot, 0, 0));
+    EXPECT_EQ(shot.pixelColor(left, h - 3), PixelOf(*plot, 0, 7));
+  }
   // Labels: ink left of the first frame's top edge, beside (10, 0), (10, 71) and (w/2 + 11, 71).
   for (QRect label : {QRect(10, 0, 60, 11), QRect(10, 71, 60, 11), QRect(w / 2 + 11, 71, 60, 11)}) {
     int ink = 0;
