@@ -246,5 +246,20 @@ INSTANTIATE_TEST_SUITE_P(Windows, FindFaceShortcutTest,
                                          WindowCase{"tall", 40, 150, 4, 9}, WindowCase{"small", 26, 30, 5, 0}),
                          [](const testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
 
+class TurnedTemplateTest : public FaceEngineModelTest, public testing::WithParamInterface<int> {};
+
+// The ring profile's shift and the template's turn agree: a window showing template k is matched
+// with template k, so a tilted face is compared with the template tilted the same way.
+TEST_P(TurnedTemplateTest, IsMatchedWithItsOwnOrientation) {
+  const int k = GetParam();
+  GrayImage window;
+  ASSERT_EQ(window.Create(19, 19), kResultOk);
+  window.CopyFrom(engine->Templates()[k], 0, 0);
+  RegionRect rect{};
+  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt()), 15 * k);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithinSixtyDegrees, TurnedTemplateTest, testing::Values(0, 1, 2, 3, 4, 20, 21, 22, 23));
+
 }  // namespace
 }  // namespace orvane
