@@ -53,14 +53,15 @@ PINYIN = [
 TONE_CONTOURS = {"1": ("55",), "2": ("35",), "3": ("214", "21"), "4": ("51",)}
 
 # Renditions: (voice variant, words per minute, pitch, sample rate, SNR in dB or None).
-CANDIDATE_VOICES = ["", "m1", "m2", "m3", "m4", "f1", "f2", "f3", "f4", "klatt", "klatt5"]
-DEV_VOICES = CANDIDATE_VOICES + ["adam", "linda", "klatt6", "paul", "steph"]
-HELDOUT_VOICES = ["m5", "m6", "m7", "f5", "klatt2", "klatt4", "m8", "klatt3"]
+CANDIDATE_VOICES = ["", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "f1", "f2", "f3", "f4", "f5",
+                    "klatt", "klatt2", "klatt3", "klatt4"]
+DEV_VOICES = CANDIDATE_VOICES + ["adam", "linda", "paul", "steph", "max", "klatt5", "klatt6"]
+HELDOUT_VOICES = ["Andy", "Gene", "david", "michel", "robert", "anika", "iven", "edward"]
 CANDIDATE_RATES = [8000, 11025, 16000, 22050, 32000, 44100]
 DEV_RATES = [8000, 11025, 16000, 22050, 32000, 44100, 48000]
 HELDOUT_RATES = [8000, 12000, 16000, 22050, 24000, 44100, 48000]
-CANDIDATES_PER_WORD = 36
-DEV_PER_WORD = 40
+CANDIDATES_PER_WORD = 40
+DEV_PER_WORD = 44
 HELDOUT_PER_WORD = 24
 
 
