@@ -28,6 +28,8 @@ void Outline(QPainter* dc, const RegionRect& r, int32_t height) {
   dc->drawPolyline(points, 5);
 }
 
+// Text needs fonts, and Qt gives fonts only to a GUI application; without one (a bare test
+// program) the faces are outlined but not labelled.
 bool CanDrawText() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 }  // namespace
