@@ -289,9 +289,12 @@ def write_templates(path, chosen, cand):
         f.write(b"".join(records))
 
 
-def evaluate(lab, work, templates):
-    items = renditions(HELDOUT_VOICES, HELDOUT_RATES, HELDOUT_PER_WORD, 3, True)
-    feat, parsed = features(lab, work, "heldout", items)
+def evaluate(lab, work, templates, known):
+    if known:  # fresh renditions of the template voices
+        items = renditions(CANDIDATE_VOICES, HELDOUT_RATES, HELDOUT_PER_WORD, 4, True)
+    else:
+        items = renditions(HELDOUT_VOICES, HELDOUT_RATES, HELDOUT_PER_WORD, 3, True)
+    feat, parsed = features(lab, work, "heldout-known" if known else "heldout", items)
     out = subprocess.run([lab, "evaluate", templates, feat], capture_output=True, text=True, check=True).stdout
     results = [line.split("\t") for line in out.splitlines()]
     by = {}
@@ -317,6 +320,8 @@ def main():
     ap.add_argument("--work", default="/tmp/orvane-voice-templates")
     ap.add_argument("--out", default=os.path.join(ROOT, "voice", "data", "templates.bin"))
     ap.add_argument("--evaluate", action="store_true", help="measure a held-out set instead")
+    ap.add_argument("--known-voices", action="store_true",
+                    help="with --evaluate: fresh renditions of the template voices instead")
     ap.add_argument("--templates", default=os.path.join(ROOT, "voice", "data", "templates.bin"))
     args = ap.parse_args()
     os.makedirs(os.path.join(args.work, "wav"), exist_ok=True)
@@ -328,7 +333,7 @@ def main():
         sys.exit("generate.py: the word list does not check out")
 
     if args.evaluate:
-        evaluate(args.lab, args.work, args.templates)
+        evaluate(args.lab, args.work, args.templates, args.known_voices)
         return
 
     cand_items = [it for it in renditions(CANDIDATE_VOICES, CANDIDATE_RATES, CANDIDATES_PER_WORD, 1, False)]
