@@ -7,9 +7,11 @@ fifty command words, from Mandarin speech synthesised with espeak-ng.
 
 Every utterance goes through voice_lab, which runs the device's own feature
 extraction, so the stored frames are exactly what the device computes.
-Candidates (several voices, speeds, pitches and sample rates per word) are
-scored against a development set of other renditions, and the four templates
-of each word are chosen greedily for the development set's recognition rate.
+Candidates (several voices, speeds, pitches and sample rates per word, and the
+clean renditions of the development set) are scored against a development set
+of renditions, some noisy, and the four templates of each word are chosen
+greedily for the development set's recognition rate (a rendition never counts
+for itself).
 --evaluate measures a held-out set made with voices, rates and noise that
 neither the candidates nor the development set use.
 
@@ -340,18 +342,28 @@ def main():
     dev_items = renditions(DEV_VOICES, DEV_RATES, DEV_PER_WORD, 2, True)
     cand_file, cand = features(args.lab, args.work, "candidates", cand_items)
     dev_file, dev = features(args.lab, args.work, "development", dev_items)
-    usable = [i for i, (_, frames, values) in enumerate(cand) if 0 < frames <= 100]
-    print("%d of %d candidates fit a record" % (len(usable), len(cand)), flush=True)
+    # Clean development renditions are candidates too; each is kept from
+    # counting its own rendition.
+    pool = cand + dev
+    pool_items = cand_items + dev_items
     with open(cand_file) as f:
         rows = f.read().splitlines()
+    with open(dev_file) as f:
+        rows += f.read().splitlines()
+    usable = [i for i, (_, frames, values) in enumerate(pool) if 0 < frames <= 100
+              and (i < len(cand) or pool_items[i][5] is None)]
+    print("%d candidates fit a record" % len(usable), flush=True)
     usable_file = cand_file + ".usable"
     with open(usable_file, "w") as f:
         f.write("\n".join(rows[i] for i in usable) + "\n")
     scores = score_matrix(args.lab, args.work, usable_file, dev_file, len(usable), len(dev))
-    cand_words = [cand_items[i][0] for i in usable]
+    for c, i in enumerate(usable):
+        if i >= len(cand):
+            scores[c][i - len(cand)] = float("inf")
+    cand_words = [pool_items[i][0] for i in usable]
     dev_words = [it[0] for it in dev_items]
     chosen = select(scores, cand_words, dev_words)
-    write_templates(args.out, [[usable[c] for c in chosen[w]] for w in range(50)], cand)
+    write_templates(args.out, [[usable[c] for c in chosen[w]] for w in range(50)], pool)
     print("wrote", args.out)
 
 
