@@ -32,8 +32,8 @@ pid=$!
 wid=$(find_window --name '^Orvane Keys$' 60) || fail "no device window"
 # Wait for the page's control (its status line) to be there before clicking.
 sleep 5
-# The '=' key stands at (45, 172) of the window.
-xdotool mousemove --window "$wid" 45 172 click 1
+# The '=' key stands at (419, 196) of the window.
+xdotool mousemove --window "$wid" 419 196 click 1
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then fail "'=' did not end the program"; fi
 wait "$pid" && status=0 || status=$?
