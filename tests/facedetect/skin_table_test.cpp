@@ -113,9 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Colours, SkinColourTest,
                          ::testing::Values(ColourCase{0, 0, 0, false}, ColourCase{255, 255, 255, false},
                                            ColourCase{60, 20, 20, true}, ColourCase{59, 20, 20, false},
                                            ColourCase{63, 23, 23, true},    // same cell as (60, 20, 20)
-                                           ColourCase{255, 219, 172, true}, // light skin
+                                           ColourCase{234, 192, 134, true}, // light skin
                                            ColourCase{220, 170, 150, true},
-                                           ColourCase{120, 80, 60, true},
+                                           ColourCase{159, 99, 99, true},   // pink-toned face
+                                           ColourCase{130, 92, 67, true},   // darker skin
                                            ColourCase{0, 0, 255, false}, ColourCase{0, 200, 0, false},
                                            ColourCase{128, 128, 128, false}));
 

@@ -2,8 +2,8 @@
 """Writes facedetect/data/skin_cells.txt: the 64-level colour cells the face engine treats as skin.
 
 Each cell (r, g, b) holds the colours with R / 4 = r, G / 4 = g, B / 4 = b. The cells are ranked
-by a skin-colour model in YCbCr (see data/SOURCES.md): the squared elliptical distance of the
-cell's centre colour from the centre of the skin cluster in the Cb-Cr plane. Within
+by a skin-colour model over the chroma ratios G/R and B/R (see data/SOURCES.md): the skin density
+at the cell's centre colour, near-grey cells last. Within
 each red level the best-ranked cells are kept, as many as the level's count below, subject to the
 shape the engine's thresholds were tuned for: level ranges, a few fixed rows, the cells that must
 reach each range end, and exactly 7 cells with green above red and 262 with blue above green.
@@ -16,12 +16,16 @@ import math
 import os
 import sys
 
-# Elliptical skin cluster in the Cb-Cr plane (ITU-R BT.601 YCbCr, 8-bit): centre, rotation,
-# offset of the ellipse centre in the rotated frame and half-axes.
-CX, CY = 109.38, 152.02
-THETA = 2.53
-ECX, ECY = 1.60, 2.41
-A, B = 25.39, 14.03
+# Skin density over the chroma ratios G/R and B/R, which shading leaves nearly unchanged, so one
+# model serves every red level. Two Gaussian components: centre (G/R, B/R), spreads, correlation,
+# weight. The first is measured on the colour faces of the development photographs (pink-toned,
+# B/R close to G/R); the second covers the yellower and darker skin those faces lack.
+COMPONENTS = (
+    (0.731, 0.733, 0.105, 0.104, 0.85, 1.0),
+    (0.75, 0.55, 0.08, 0.08, 0.5, 0.5),
+)
+# Near-grey cells (either ratio above this) come last: grey walls and prints are no skin.
+NEUTRAL_RATIO = 0.97
 
 COUNTS = {15: 3, 16: 4, 17: 4, 18: 6, 19: 5, 20: 4, 21: 2, 22: 5, 23: 6, 24: 11, 25: 7, 26: 4,
           27: 8, 28: 12, 29: 12, 30: 23, 31: 27, 32: 30, 33: 36, 34: 46, 35: 35, 36: 34, 37: 40,
@@ -39,13 +43,17 @@ BLUE_ABOVE_GREEN = 262
 
 
 def distance(r, g, b):
-    """Squared elliptical distance of the cell's centre colour; below 1 is inside the cluster."""
+    """Minus twice the log skin density at the cell's centre colour; smaller is more skin-like."""
     R, G, B_ = 4 * r + 1.5, 4 * g + 1.5, 4 * b + 1.5
-    cb = 128.0 - 0.168736 * R - 0.331264 * G + 0.5 * B_
-    cr = 128.0 + 0.5 * R - 0.418688 * G - 0.081312 * B_
-    x = math.cos(THETA) * (cb - CX) + math.sin(THETA) * (cr - CY)
-    y = -math.sin(THETA) * (cb - CX) + math.cos(THETA) * (cr - CY)
-    return ((x - ECX) / A) ** 2 + ((y - ECY) / B) ** 2
+    density = 0.0
+    for mg, mb, sg, sb, rho, weight in COMPONENTS:
+        u, v = (G / R - mg) / sg, (B_ / R - mb) / sb
+        q = (u * u - 2 * rho * u * v + v * v) / (1 - rho * rho)
+        density += weight * math.exp(-0.5 * q) / (sg * sb * math.sqrt(1 - rho * rho))
+    d = -2 * math.log(max(density, 1e-300))
+    if max(G, B_) / R > NEUTRAL_RATIO:
+        d += 10000.0
+    return d
 
 
 def index(r, g, b):
