@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "textentry/midpoint_search.h"
+
 namespace orvane {
 
 int PrefixCompare(const char* composition, const char* key) {
@@ -19,25 +21,10 @@ SyllableIndex::SyllableIndex(const SyllableTable& table) : table_(table), result
 const int* SyllableIndex::Search(const char* c) {
   const char* const* key = table_.keys;
   const int rows = table_.rows;
-  int lo = 0;
-  int hi = rows - 1;
   const size_t n = std::strlen(c);
-  int mid = 0;
-  int r = 1;
-  while (lo < hi) {
-    mid = (lo + hi) / 2;
-    r = PrefixCompare(c, key[mid]);
-    if (r == 0) break;
-    if (r > 0)
-      lo = mid + 1;
-    else
-      hi = mid - 1;
-  }
-  if (lo == hi) {
-    mid = lo;
-    r = PrefixCompare(c, key[lo]);
-  }
-  if (r != 0) return nullptr;
+  const SearchHit hit = MidpointSearch(rows, [&](int i) { return PrefixCompare(c, key[i]); });
+  if (hit.comparison != 0) return nullptr;
+  const int mid = hit.row;
 
   if (std::strlen(key[mid]) == n) {
     results_[0] = mid;

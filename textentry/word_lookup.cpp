@@ -1,5 +1,7 @@
 #include "textentry/word_lookup.h"
 
+#include "textentry/midpoint_search.h"
+
 namespace orvane {
 namespace {
 
@@ -20,24 +22,9 @@ int CompareLeBytes(const char16_t* a, const char16_t* b, int n) {
 int LookupNext(int n, const char16_t* key, const WordTable& table, char16_t* dst, int room) {
   if (room == 0) return 0;
   const char16_t* const* words = table.words;
-  int lo = 0;
-  int hi = table.count - 1;
-  int mid = 0;
-  int r = 1;
-  while (lo < hi) {
-    mid = (lo + hi) / 2;
-    r = CompareLeBytes(key, words[mid], n);
-    if (r == 0) break;
-    if (r > 0)
-      lo = mid + 1;
-    else
-      hi = mid - 1;
-  }
-  if (lo == hi) {
-    mid = lo;
-    r = CompareLeBytes(key, words[lo], n);
-  }
-  if (r != 0) return 0;
+  const SearchHit hit = MidpointSearch(table.count, [&](int i) { return CompareLeBytes(key, words[i], n); });
+  if (hit.comparison != 0) return 0;
+  const int mid = hit.row;
 
   int written = 0;
   dst[written++] = words[mid][n];

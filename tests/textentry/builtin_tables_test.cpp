@@ -141,7 +141,9 @@ TEST_P(WordTables, AreSortedOnTheirLeadingCharactersWithFixedEnds) {
     std::u16string_view w(t.words[i]);
     ASSERT_EQ(static_cast<int>(w.size()), c.length) << i;
     for (char16_t ch : w) ASSERT_TRUE(InGbk(ch)) << i;
-    if (i > 0) ASSERT_FALSE(LeLess(t.words[i], t.words[i - 1], c.length - 1)) << Utf8(w);
+    if (i > 0) {
+      ASSERT_FALSE(LeLess(t.words[i], t.words[i - 1], c.length - 1)) << Utf8(w);
+    }
     ++seen[std::u16string(w)];
   }
   for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(Utf8(t.words[i]), c.first[i]);

@@ -57,8 +57,12 @@ TEST_P(Composition, OpensItsCandidateList) {
   EXPECT_STREQ(d.State().m_szComposition, c.composition);
   EXPECT_EQ(d.State().m_nPage, 0);
   std::string list = d.Candidates();
-  if (c.count >= 0) EXPECT_EQ(static_cast<int>(Length(list)), c.count);
-  if (c.firstPage) EXPECT_EQ(Chars(list, 0, 10), c.firstPage);
+  if (c.count >= 0) {
+    EXPECT_EQ(static_cast<int>(Length(list)), c.count);
+  }
+  if (c.firstPage) {
+    EXPECT_EQ(Chars(list, 0, 10), c.firstPage);
+  }
   if (c.row) EXPECT_EQ(list, d.Row(c.row));
 }
 
