@@ -63,7 +63,9 @@ TEST_P(Composition, OpensItsCandidateList) {
   if (c.firstPage) {
     EXPECT_EQ(Chars(list, 0, 10), c.firstPage);
   }
-  if (c.row) EXPECT_EQ(list, d.Row(c.row));
+  if (c.row) {
+    EXPECT_EQ(list, d.Row(c.row));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
