@@ -318,21 +318,9 @@ def prefix_compare(c, k):
 
 
 def syllable_search(c):
-    lo, hi, n = 0, len(KEYS) - 1, len(c)
-    mid, r = 0, 1
-    while lo < hi:
-        mid = (lo + hi) // 2
-        r = prefix_compare(c, KEYS[mid])
-        if r == 0:
-            break
-        if r > 0:
-            lo = mid + 1
-        else:
-            hi = mid - 1
-    if lo == hi:
-        mid = lo
-        r = prefix_compare(c, KEYS[lo])
-    if r != 0:
+    n = len(c)
+    mid = search_hit(len(KEYS), lambda i: prefix_compare(c, KEYS[i]))
+    if mid is None:
         return None
     if len(KEYS[mid]) == n:
         return [mid]
