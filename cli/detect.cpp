@@ -14,7 +14,7 @@
 #include "cli/json.h"
 #include "facedetect/face_engine.h"
 #include "imaging/dib_image.h"
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 
 namespace orvane::cli {
 namespace {

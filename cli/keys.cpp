@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "textentry/edit_buffer.h"
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 #include "textentry/key_router.h"
 
 namespace orvane::cli {

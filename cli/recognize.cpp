@@ -6,7 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/json.h"
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 #include "voice/voice_command.h"
 
 namespace orvane::cli {

@@ -5,8 +5,6 @@
 #include <QTimerEvent>
 
 #include "control/device_fonts.h"
-#include "facepane/face_det_pane.h"
-#include "voice/voice_pane.h"
 
 namespace orvane {
 
@@ -16,8 +14,6 @@ COrvaneCtrl::COrvaneCtrl(QWidget* parent)
       m_fontNormal(DeviceFont(13, {"新宋体", "NSimSun"})),
       m_wndScreen(new CScreen(CScreen::Lines::Multiple, this)),
       m_wndStatus(new CScreen(CScreen::Lines::Single, this)),
-      m_wndFacePane(new CFaceDetPane(this)),
-      m_wndVoicePane(new CVoicePane(this)),
       m_router(*m_wndScreen, *m_wndStatus, *this) {
   m_wndScreen->setObjectName(QStringLiteral("Screen"));
   m_wndStatus->setObjectName(QStringLiteral("StatusLine"));
@@ -25,20 +21,24 @@ COrvaneCtrl::COrvaneCtrl(QWidget* parent)
   m_wndStatus->setFont(m_fontNormal);
   m_wndScreen->setGeometry(0, 0, 50, 20);
   m_wndStatus->setGeometry(0, 30, 50, 20);
-
-  m_wndFacePane->setObjectName(QStringLiteral("FacePane"));
-  m_wndVoicePane->setObjectName(QStringLiteral("VoicePane"));
-  for (CPane* pane : {m_wndFacePane, m_wndVoicePane}) {
-    pane->setGeometry(0, 0, 50, 20);
-    pane->hide();
-    pane->SetTextFont(&m_fontSmall);
-    pane->SetStatusWindow(m_wndStatus);
-  }
   m_focusTimer = startTimer(kFocusIntervalMs);
   m_router.UpdateStatusLine();
 }
 
 COrvaneCtrl::~COrvaneCtrl() = default;
+
+void COrvaneCtrl::SetPane(Pane which, CPane* pane) {
+  CPane*& slot = which == Pane::Face ? m_wndFacePane : m_wndVoicePane;
+  delete slot;
+  slot = pane;
+  if (!pane) return;
+  pane->setParent(this);
+  pane->setObjectName(which == Pane::Face ? QStringLiteral("FacePane") : QStringLiteral("VoicePane"));
+  pane->setGeometry(0, 0, width(), height() - kStatusHeight - kStatusGap);
+  pane->hide();
+  pane->SetTextFont(&m_fontSmall);
+  pane->SetStatusWindow(m_wndStatus);
+}
 
 void COrvaneCtrl::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -46,15 +46,16 @@ void COrvaneCtrl::resizeEvent(QResizeEvent* event) {
   const int cy = height();
   for (QWidget* w : {static_cast<QWidget*>(m_wndVoicePane), static_cast<QWidget*>(m_wndFacePane),
                      static_cast<QWidget*>(m_wndScreen)})
-    w->resize(cx, cy - 17);
-  m_wndStatus->setGeometry(0, cy - 14, cx, 14);
-  m_nSeparatorY = cy - 16;
+    if (w) w->resize(cx, cy - kStatusHeight - kStatusGap);
+  m_wndStatus->setGeometry(0, cy - kStatusHeight, cx, kStatusHeight);
+  // The separator runs in the middle of the gap.
+  m_nSeparatorY = cy - kStatusHeight - kStatusGap + 1;
 }
 
 void COrvaneCtrl::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), palette().color(QPalette::Button));
-  painter.drawLine(0, m_nSeparatorY, 1024, m_nSeparatorY);
+  painter.drawLine(0, m_nSeparatorY, kSeparatorLength, m_nSeparatorY);
 }
 
 void COrvaneCtrl::timerEvent(QTimerEvent* event) {
@@ -63,21 +64,21 @@ void COrvaneCtrl::timerEvent(QTimerEvent* event) {
   QWidget::timerEvent(event);
 }
 
-bool COrvaneCtrl::IsDetectionRunning() { return m_wndFacePane->IsDetectionRunning(); }
+bool COrvaneCtrl::IsDetectionRunning() { return m_wndFacePane && m_wndFacePane->IsDetectionRunning(); }
 
 bool COrvaneCtrl::OpenPane(Pane which) {
   CPane* pane = which == Pane::Face ? m_wndFacePane : m_wndVoicePane;
   CPane* other = which == Pane::Face ? m_wndVoicePane : m_wndFacePane;
-  if (!pane->RunCommand()) return false;
+  if (!pane || !pane->RunCommand()) return false;
   pane->show();
   m_wndScreen->hide();
-  other->hide();
+  if (other) other->hide();
   return true;
 }
 
 void COrvaneCtrl::ShowScreen() {
-  m_wndFacePane->hide();
-  m_wndVoicePane->hide();
+  for (CPane* pane : {m_wndFacePane, m_wndVoicePane})
+    if (pane) pane->hide();
   m_wndScreen->show();
 }
 

@@ -1,12 +1,13 @@
 // COrvaneCtrl: the simulated device. Its window holds the screen, the status
 // line under it and the two panes that can cover the screen; the key router
-// behind SendKey drives them.
+// behind SendKey drives them. It knows the panes only by their contract: who
+// builds the device hands them over with SetPane.
 #pragma once
 
 #include <QFont>
 #include <QWidget>
 
-#include "control/pane.h"
+#include "widgetkit/pane.h"
 #include "control/screen.h"
 #include "textentry/device_services.h"
 #include "textentry/key_router.h"
@@ -17,13 +18,12 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   Q_OBJECT
 
  public:
-  // Child identifiers, as object names say them.
-  static constexpr int kScreenId = 201;
-  static constexpr int kStatusId = 202;
-  static constexpr int kFocusTimerId = 205;
-  static constexpr int kFacePaneId = 207;
-  static constexpr int kVoicePaneId = 210;
   static constexpr int kFocusIntervalMs = 500;
+  // The status line's height and the gap above it, where the separator line runs.
+  static constexpr int kStatusHeight = 14;
+  static constexpr int kStatusGap = 3;
+  // The separator is drawn this long whatever the width; the widget clips it.
+  static constexpr int kSeparatorLength = 1024;
 
   explicit COrvaneCtrl(QWidget* parent = nullptr);
   ~COrvaneCtrl() override;
@@ -34,6 +34,9 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
 
   CScreen* screen() const { return m_wndScreen; }
   CScreen* statusLine() const { return m_wndStatus; }
+  // Takes the pane over as a child, hidden, writing into the status line. A slot without a pane
+  // declines its command.
+  void SetPane(Pane which, CPane* pane);
   CPane* facePane() const { return m_wndFacePane; }
   CPane* voicePane() const { return m_wndVoicePane; }
   int separatorY() const { return m_nSeparatorY; }
@@ -58,8 +61,8 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   QFont m_fontNormal;
   CScreen* m_wndScreen;
   CScreen* m_wndStatus;
-  CPane* m_wndFacePane;
-  CPane* m_wndVoicePane;
+  CPane* m_wndFacePane = nullptr;
+  CPane* m_wndVoicePane = nullptr;
   int m_nSeparatorY = 0;
   KeyRouter m_router;
   int m_focusTimer = 0;

@@ -2,16 +2,16 @@
 
 #include <QMouseEvent>
 #include <QTextBlock>
-#include <QWindow>
 
-#include "textentry/gbk.h"
+#include "widgetkit/gbk_text.h"
+#include "widgetkit/window_drag.h"
 
 namespace orvane {
 namespace {
 
 // What Qt shows for GBK text: line breaks become paragraph breaks.
 QString Displayed(std::string_view gbkText) {
-  QString s = QString::fromStdU16String(gbk::ToUtf16(gbkText));
+  QString s = QStringFromGbk(gbkText);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return s;
 }
@@ -82,8 +82,7 @@ void CScreen::mousePressEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() != Qt::LeftButton) return;
   // Dragging the screen moves the whole device window.
-  QWidget* top = window();
-  if (top && top != this && top->windowHandle()) top->windowHandle()->startSystemMove();
+  if (window() != this) DragWindow(this);
 }
 
 void CScreen::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }

@@ -15,7 +15,7 @@
 #include "facedetect/face_engine.h"
 #include "facedetect/gray_image.h"
 #include "imaging/dib_image.h"
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 
 namespace orvane {
 

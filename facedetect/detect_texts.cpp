@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 
 namespace orvane {
 

@@ -27,4 +27,4 @@ target_sources(orvane_facedetect PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/face_checks.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/face_model_bitmaps.cpp)
 find_package(Threads REQUIRED)
-target_link_libraries(orvane_facedetect PUBLIC orvane_gbk Qt6::Gui Threads::Threads)
+target_link_libraries(orvane_facedetect PUBLIC orvane_codepage Qt6::Gui Threads::Threads)

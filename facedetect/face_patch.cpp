@@ -17,8 +17,8 @@ FacePatch& FacePatch::operator=(const FacePatch& other) {
   return *this;
 }
 
-HResult FacePatch::Create(uint32_t width, uint32_t height) {
-  return width == kSide && height == kSide ? kResultFalse : kResultInvalidArg;
+HRESULT FacePatch::Create(uint32_t width, uint32_t height) {
+  return width == kSide && height == kSide ? S_FALSE : E_INVALIDARG;
 }
 
 void FacePatch::RingProfile(int32_t profile[kSectors]) const {

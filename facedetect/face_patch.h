@@ -20,9 +20,9 @@ class FacePatch : public GrayImage {
   ~FacePatch() override = default;
 
   bool IsEmpty() const override { return false; }
-  HResult FromDib(const DibImage&) override { return kResultNotImpl; }
-  // 1 for 19 x 19, kResultInvalidArg otherwise; never changes anything.
-  HResult Create(uint32_t width, uint32_t height) override;
+  HRESULT FromDib(const DibImage&) override { return E_NOTIMPL; }
+  // 1 for 19 x 19, E_INVALIDARG otherwise; never changes anything.
+  HRESULT Create(uint32_t width, uint32_t height) override;
 
   // Sums of the pixels of each of the 24 ring sectors (kRingSectorTable).
   void RingProfile(int32_t profile[kSectors]) const;

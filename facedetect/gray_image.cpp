@@ -16,24 +16,24 @@ GrayImage::~GrayImage() {
 
 bool GrayImage::IsEmpty() const { return m_data == nullptr; }
 
-HResult GrayImage::Create(uint32_t width, uint32_t height) {
-  if (m_data != nullptr && m_width == width && m_height == height) return kResultFalse;
+HRESULT GrayImage::Create(uint32_t width, uint32_t height) {
+  if (m_data != nullptr && m_width == width && m_height == height) return S_FALSE;
   const uint64_t size = uint64_t{width} * height;
-  if (size > (uint64_t{1} << 32)) return kResultOutOfMemory;
+  if (size > (uint64_t{1} << 32)) return E_OUTOFMEMORY;
   uint8_t* data = new (std::nothrow) uint8_t[size == 0 ? 1 : size];
-  if (data == nullptr) return kResultOutOfMemory;
+  if (data == nullptr) return E_OUTOFMEMORY;
   if (m_ownsData) delete[] m_data;
   m_data = data;
   m_ownsData = true;
   m_width = width;
   m_height = height;
-  return kResultOk;
+  return S_OK;
 }
 
-HResult GrayImage::FromDib(const DibImage& dib) {
+HRESULT GrayImage::FromDib(const DibImage& dib) {
   const int32_t depth = dib.BitsPerPixel();
-  if (depth != 24 && depth != 8) return kResultBadDepth;
-  const HResult created = Create(static_cast<uint32_t>(dib.Width()), static_cast<uint32_t>(dib.Height()));
+  if (depth != 24 && depth != 8) return E_BADDEPTH;
+  const HRESULT created = Create(static_cast<uint32_t>(dib.Width()), static_cast<uint32_t>(dib.Height()));
   if (created < 0) return created;
   uint8_t greyOfIndex[256];
   if (depth == 8) {
@@ -52,7 +52,7 @@ HResult GrayImage::FromDib(const DibImage& dib) {
       for (uint32_t c = 0; c < m_width; ++c) dst[c] = greyOfIndex[src[c]];
     }
   }
-  return kResultOk;
+  return S_OK;
 }
 
 void GrayImage::CopyFrom(const GrayImage& source, uint32_t x, uint32_t y) {

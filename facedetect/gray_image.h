@@ -1,12 +1,12 @@
 // GrayImage: the 8-bit single-channel image every stage of face detection works on. Row 0 is the
 // bottom row as displayed (the memory order of a bottom-up bitmap); pixel r * width + c is column
-// c of row r, rows without gaps. Results follow the HResult convention of imaging/result_code.h.
+// c of row r, rows without gaps. Results follow the HRESULT convention of imaging/result_code.h.
 #pragma once
 
 #include <cstdint>
 
 #include "imaging/dib_section.h"
-#include "imaging/result_code.h"
+#include "results/hresult.h"
 
 namespace orvane {
 
@@ -23,13 +23,13 @@ class GrayImage {
 
   // The four overridable operations, in this order.
   virtual bool IsEmpty() const;
-  // Grey of a 24- or 8-bit bitmap: (blue + green + 2 * red) / 4. kResultBadDepth for other depths.
-  virtual HResult FromDib(const DibImage& dib);
+  // Grey of a 24- or 8-bit bitmap: (blue + green + 2 * red) / 4. E_BADDEPTH for other depths.
+  virtual HRESULT FromDib(const DibImage& dib);
   // Skin map of a 24-bit bitmap: each pixel becomes the table's byte for its colour.
-  virtual HResult FromDibByTable(const DibImage& dib, const SkinTable& table);
+  virtual HRESULT FromDibByTable(const DibImage& dib, const SkinTable& table);
   // 1 when the size is already width x height (pixels kept), 0 for a new buffer (contents
-  // undefined), kResultOutOfMemory with the old buffer kept.
-  virtual HResult Create(uint32_t width, uint32_t height);
+  // undefined), E_OUTOFMEMORY with the old buffer kept.
+  virtual HRESULT Create(uint32_t width, uint32_t height);
 
   uint32_t Width() const { return m_width; }
   uint32_t Height() const { return m_height; }

@@ -5,10 +5,10 @@
 
 namespace orvane {
 
-HResult GrayImage::FromDibByTable(const DibImage& dib, const SkinTable& table) {
-  if (dib.BitsPerPixel() != 24) return kResultBadDepth;
-  if (table.Data() == nullptr) return kResultInvalidArg;
-  const HResult created = Create(static_cast<uint32_t>(dib.Width()), static_cast<uint32_t>(dib.Height()));
+HRESULT GrayImage::FromDibByTable(const DibImage& dib, const SkinTable& table) {
+  if (dib.BitsPerPixel() != 24) return E_BADDEPTH;
+  if (table.Data() == nullptr) return E_INVALIDARG;
+  const HRESULT created = Create(static_cast<uint32_t>(dib.Width()), static_cast<uint32_t>(dib.Height()));
   if (created < 0) return created;
   const uint8_t* cells = table.Data();
   const int32_t shift = table.Shift();
@@ -23,7 +23,7 @@ HResult GrayImage::FromDibByTable(const DibImage& dib, const SkinTable& table) {
       dst[c] = cells[index];
     }
   }
-  return kResultOk;
+  return S_OK;
 }
 
 }  // namespace orvane

@@ -40,15 +40,15 @@ bool ControlLibrary::LoadPath(const std::string& path) {
   return Bind(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), path) && getClassObject_;
 }
 
-com::HRESULT ControlLibrary::Register() const { return register_ ? register_() : com::E_FAIL; }
+HRESULT ControlLibrary::Register() const { return register_ ? register_() : E_FAIL; }
 
-com::HRESULT ControlLibrary::CreateObject(const com::Guid& clsid, const com::Guid& iid, void** object) const {
-  if (!object) return com::E_POINTER;
+HRESULT ControlLibrary::CreateObject(const com::Guid& clsid, const com::Guid& iid, void** object) const {
+  if (!object) return E_POINTER;
   *object = nullptr;
-  if (!getClassObject_) return com::CLASS_E_CLASSNOTAVAILABLE;
+  if (!getClassObject_) return CLASS_E_CLASSNOTAVAILABLE;
   com::IClassFactory* factory = nullptr;
-  com::HRESULT hr = getClassObject_(&clsid, &com::IID_IClassFactory, reinterpret_cast<void**>(&factory));
-  if (com::Failed(hr) || !factory) return com::Failed(hr) ? hr : com::E_FAIL;
+  HRESULT hr = getClassObject_(&clsid, &com::IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (Failed(hr) || !factory) return Failed(hr) ? hr : E_FAIL;
   hr = factory->CreateInstance(nullptr, iid, object);
   factory->Release();
   return hr;

@@ -17,9 +17,9 @@ class ControlLibrary {
   // Loads the library at a registered path.
   bool LoadPath(const std::string& path);
 
-  com::HRESULT Register() const;
+  HRESULT Register() const;
   // Creates an object of `clsid` through the library's class factory.
-  com::HRESULT CreateObject(const com::Guid& clsid, const com::Guid& iid, void** object) const;
+  HRESULT CreateObject(const com::Guid& clsid, const com::Guid& iid, void** object) const;
 
   const std::string& path() const { return path_; }
 

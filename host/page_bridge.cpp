@@ -22,7 +22,7 @@ void PageBridge::ShowProperties() {
   if (controls_.empty()) return;
   com::IOleObject* ole = nullptr;
   com::IDispatchString* dispatch = controls_.begin()->second.dispatch;
-  if (com::Failed(dispatch->QueryInterface(com::IID_IOleObject, reinterpret_cast<void**>(&ole))) || !ole) return;
+  if (Failed(dispatch->QueryInterface(com::IID_IOleObject, reinterpret_cast<void**>(&ole))) || !ole) return;
   ole->DoVerb(com::IOleObject::OLEIVERB_PROPERTIES);
   ole->Release();
 }
@@ -42,12 +42,12 @@ bool PageBridge::createControl(int index, const QString& clsid) {
     }
   }
   com::IDispatchString* dispatch = nullptr;
-  if (com::Failed(library->CreateObject(guid, com::IID_IDispatch, reinterpret_cast<void**>(&dispatch))) ||
+  if (Failed(library->CreateObject(guid, com::IID_IDispatch, reinterpret_cast<void**>(&dispatch))) ||
       !dispatch)
     return false;
   com::IViewObject* view = nullptr;
   QWidget* widget = nullptr;
-  if (!com::Failed(dispatch->QueryInterface(com::IID_IViewObject, reinterpret_cast<void**>(&view))) && view) {
+  if (!Failed(dispatch->QueryInterface(com::IID_IViewObject, reinterpret_cast<void**>(&view))) && view) {
     widget = static_cast<QWidget*>(view->Widget());
     view->Release();
   }

@@ -8,7 +8,7 @@ QString LoadAndRegister(ControlLibrary& library, const QString& fileName) {
     case ControlLibrary::Status::NoRegistration: return QStringLiteral("Failed to load DLL:") + fileName;
     case ControlLibrary::Status::Loaded: break;
   }
-  if (com::Failed(library.Register())) return QStringLiteral("Failed to register ") + fileName;
+  if (Failed(library.Register())) return QStringLiteral("Failed to register ") + fileName;
   return QString();
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "imaging/dib_section.h"
-#include "imaging/result_code.h"
+#include "results/hresult.h"
 
 class QImage;
 class QPainter;
@@ -56,9 +56,9 @@ class DibImage {
             int ySrc, int srcWidth, int srcHeight);
 
   // Image files. The image must be empty for Load; the file name is in the local 8-bit encoding.
-  // Results: kResultOk or kResultFail. A failed Load may leave a bitmap for the caller to destroy.
-  HResult Load(const char* fileName);
-  HResult Save(const char* fileName) const;
+  // Results: S_OK or E_FAIL. A failed Load may leave a bitmap for the caller to destroy.
+  HRESULT Load(const char* fileName);
+  HRESULT Save(const char* fileName) const;
 
  private:
   void Describe();

@@ -109,18 +109,18 @@ const char* EncoderFor(std::string_view fileName) {
 
 }  // namespace
 
-HResult DibImage::Load(const char* fileName) {
-  if (fileName == nullptr || m_bitmap != nullptr) return kResultFail;
+HRESULT DibImage::Load(const char* fileName) {
+  if (fileName == nullptr || m_bitmap != nullptr) return E_FAIL;
   const QString name = QFile::decodeName(fileName);
   QImageReader reader(name);
   // The content decides: Qt would read a ".dib" name as a headerless bitmap.
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(false);
   QImage image = reader.read();
-  if (image.isNull()) return kResultFail;
+  if (image.isNull()) return E_FAIL;
 
   const int depth = ChooseDepth(image, BmpBitCount(name));
-  if (!Create(image.width(), image.height(), depth)) return kResultFail;
+  if (!Create(image.width(), image.height(), depth)) return E_FAIL;
   if (depth <= 8) {
     QList<QRgb> palette = image.format() == QImage::Format_Grayscale8 ? GreyRamp() : image.colorTable();
     RgbQuad entries[256];
@@ -139,17 +139,17 @@ HResult DibImage::Load(const char* fileName) {
     StoreAlpha(*this, image);
   else
     StoreDisplayed(*m_bitmap, image);
-  return kResultOk;
+  return S_OK;
 }
 
-HResult DibImage::Save(const char* fileName) const {
-  if (fileName == nullptr || m_bitmap == nullptr) return kResultFail;
+HRESULT DibImage::Save(const char* fileName) const {
+  if (fileName == nullptr || m_bitmap == nullptr) return E_FAIL;
   const char* format = EncoderFor(fileName);
-  if (format == nullptr) return kResultFail;
+  if (format == nullptr) return E_FAIL;
   const QImage image = DisplayedImage(*m_bitmap);
-  if (image.isNull()) return kResultFail;
+  if (image.isNull()) return E_FAIL;
   QImageWriter writer(QFile::decodeName(fileName), QByteArray(format));
-  return writer.write(image) ? kResultOk : kResultFail;
+  return writer.write(image) ? S_OK : E_FAIL;
 }
 
 }  // namespace orvane

@@ -4,15 +4,15 @@
 
 namespace orvane::registration {
 
-com::HRESULT ClassFactory::QueryInterface(const com::Guid& iid, void** object) {
-  if (object == nullptr) return com::E_POINTER;
+HRESULT ClassFactory::QueryInterface(const com::Guid& iid, void** object) {
+  if (object == nullptr) return E_POINTER;
   if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
     *object = static_cast<com::IClassFactory*>(this);
     AddRef();
-    return com::S_OK;
+    return S_OK;
   }
   *object = nullptr;
-  return com::E_NOINTERFACE;
+  return E_NOINTERFACE;
 }
 
 uint32_t ClassFactory::AddRef() {
@@ -31,26 +31,26 @@ uint32_t ClassFactory::Release() {
   return refs - 1;
 }
 
-com::HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::Guid& iid, void** object) {
-  if (object == nullptr) return com::E_POINTER;
+HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::Guid& iid, void** object) {
+  if (object == nullptr) return E_POINTER;
   *object = nullptr;
-  if (outer != nullptr) return com::CLASS_E_NOAGGREGATION;
-  if (create_ == nullptr) return com::E_FAIL;
+  if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+  if (create_ == nullptr) return E_FAIL;
   return create_(iid, object);
 }
 
-com::HRESULT ClassFactory::LockServer(int32_t lock) {
+HRESULT ClassFactory::LockServer(int32_t lock) {
   registration::LockServer(lock != 0);
-  return com::S_OK;
+  return S_OK;
 }
 
-com::HRESULT GetClassObject(std::span<ClassFactory* const> factories, const com::Guid& clsid,
+HRESULT GetClassObject(std::span<ClassFactory* const> factories, const com::Guid& clsid,
                             const com::Guid& iid, void** object) {
-  if (object == nullptr) return com::E_POINTER;
+  if (object == nullptr) return E_POINTER;
   *object = nullptr;
   for (ClassFactory* factory : factories)
     if (factory->clsid() == clsid) return factory->QueryInterface(iid, object);
-  return com::CLASS_E_CLASSNOTAVAILABLE;
+  return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 }  // namespace orvane::registration

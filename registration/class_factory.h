@@ -11,7 +11,7 @@
 namespace orvane::registration {
 
 // Makes one object and hands out its interface iid (reference already counted).
-using ObjectCreator = com::HRESULT (*)(const com::Guid& iid, void** object);
+using ObjectCreator = HRESULT (*)(const com::Guid& iid, void** object);
 
 class ClassFactory final : public com::IClassFactory {
  public:
@@ -24,11 +24,11 @@ class ClassFactory final : public com::IClassFactory {
   const com::Guid& clsid() const { return clsid_; }
   const char* progId() const { return progId_; }
 
-  com::HRESULT QueryInterface(const com::Guid& iid, void** object) override;
+  HRESULT QueryInterface(const com::Guid& iid, void** object) override;
   uint32_t AddRef() override;
   uint32_t Release() override;
-  com::HRESULT CreateInstance(com::IUnknown* outer, const com::Guid& iid, void** object) override;
-  com::HRESULT LockServer(int32_t lock) override;
+  HRESULT CreateInstance(com::IUnknown* outer, const com::Guid& iid, void** object) override;
+  HRESULT LockServer(int32_t lock) override;
 
  private:
   com::Guid clsid_;
@@ -39,7 +39,7 @@ class ClassFactory final : public com::IClassFactory {
 
 // The factory of clsid among factories, as interface iid; CLASS_E_CLASSNOTAVAILABLE when none
 // makes that class.
-com::HRESULT GetClassObject(std::span<ClassFactory* const> factories, const com::Guid& clsid,
+HRESULT GetClassObject(std::span<ClassFactory* const> factories, const com::Guid& clsid,
                             const com::Guid& iid, void** object);
 
 }  // namespace orvane::registration

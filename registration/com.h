@@ -1,30 +1,14 @@
 // The small component model the control library speaks with its host: class
 // IDs, reference-counted objects, class factories and a dispatch interface
 // with methods called by number. Plain C++ virtual tables, so a host that
-// loads the library at run time needs only this header.
+// loads the library at run time needs only this header and the result codes.
 #pragma once
 
 #include <cstdint>
 
+#include "results/hresult.h"
+
 namespace orvane::com {
-
-using HRESULT = int32_t;
-
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
-inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
-inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
-inline constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110);
-inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111);
-inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003);
-inline constexpr HRESULT SELFREG_E_TYPELIB = static_cast<HRESULT>(0x80040200);
-inline constexpr HRESULT SELFREG_E_CLASS = static_cast<HRESULT>(0x80040201);
-
-inline bool Failed(HRESULT hr) { return hr < 0; }
 
 struct Guid {
   uint32_t data1;
@@ -96,9 +80,9 @@ inline constexpr Guid IID_IViewObject = {0x5B0C1E7A, 0x3D2F, 0x4E61, {0x9A, 0x54
 
 // The library's entry points, looked up by name.
 extern "C" {
-using DllRegisterServerFn = orvane::com::HRESULT (*)();
-using DllUnregisterServerFn = orvane::com::HRESULT (*)();
-using DllGetClassObjectFn = orvane::com::HRESULT (*)(const orvane::com::Guid* clsid,
+using DllRegisterServerFn = orvane::HRESULT (*)();
+using DllUnregisterServerFn = orvane::HRESULT (*)();
+using DllGetClassObjectFn = orvane::HRESULT (*)(const orvane::com::Guid* clsid,
                                                      const orvane::com::Guid* iid, void** object);
-using DllCanUnloadNowFn = orvane::com::HRESULT (*)();
+using DllCanUnloadNowFn = orvane::HRESULT (*)();
 }

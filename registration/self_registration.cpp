@@ -30,40 +30,40 @@ void RegisterCategory(RegistryStore& store, const com::Guid& catid, std::string_
 
 }  // namespace
 
-com::HRESULT RegisterServer(RegistryStore& store, const std::string& libraryPath) {
+HRESULT RegisterServer(RegistryStore& store, const std::string& libraryPath) {
   TypeLibrary library;
-  if (libraryPath.empty() || !LoadKernelLib(&library)) return com::SELFREG_E_TYPELIB;
+  if (libraryPath.empty() || !LoadKernelLib(&library)) return SELFREG_E_TYPELIB;
   if (!store.Update([&](RegistryKey& root) {
         WriteTypeLibRegistration(root, library, libraryPath);
         return true;
       }))
-    return com::SELFREG_E_TYPELIB;
+    return SELFREG_E_TYPELIB;
   if (!store.Update([&](RegistryKey& root) {
         WriteControlClass(root, libraryPath);
         WritePropPageClass(root, libraryPath);
         return true;
       }))
-    return com::SELFREG_E_CLASS;
+    return SELFREG_E_CLASS;
   RegisterCategory(store, CATID_SafeForScripting, "Controls that are safely scriptable");
   RegisterCategory(store, CATID_SafeForInitializing, "Controls safely initializable from persistent data");
-  return com::S_OK;
+  return S_OK;
 }
 
-com::HRESULT UnregisterServer(RegistryStore& store) {
+HRESULT UnregisterServer(RegistryStore& store) {
   TypeLibrary library;
-  if (!LoadKernelLib(&library)) return com::SELFREG_E_TYPELIB;
+  if (!LoadKernelLib(&library)) return SELFREG_E_TYPELIB;
   if (!store.Update([&](RegistryKey& root) {
         RemoveTypeLibRegistration(root, library);
         return true;
       }))
-    return com::SELFREG_E_TYPELIB;
+    return SELFREG_E_TYPELIB;
   if (!store.Update([&](RegistryKey& root) {
         RemoveClass(root, CLSID_OrvaneCtrl, kControlProgId);
         RemoveClass(root, CLSID_OrvanePropPage, {});
         return true;
       }))
-    return com::SELFREG_E_CLASS;
-  return com::S_OK;
+    return SELFREG_E_CLASS;
+  return S_OK;
 }
 
 }  // namespace orvane::registration

@@ -12,10 +12,10 @@ namespace orvane::registration {
 // In order: the type library (SELFREG_E_TYPELIB on failure), the two classes (SELFREG_E_CLASS),
 // then the two component categories and the control's membership of them, whose failures are
 // not reported. Repeating it leaves the same keys.
-com::HRESULT RegisterServer(RegistryStore& store, const std::string& libraryPath);
+HRESULT RegisterServer(RegistryStore& store, const std::string& libraryPath);
 
 // The type library (SELFREG_E_TYPELIB), then the two classes (SELFREG_E_CLASS). The categories
 // and the control's membership of them stay. Removing what is not registered succeeds.
-com::HRESULT UnregisterServer(RegistryStore& store);
+HRESULT UnregisterServer(RegistryStore& store);
 
 }  // namespace orvane::registration

@@ -1,7 +1,7 @@
 #include "textentry/key_router.h"
 
 #include "textentry/candidate_tables.h"
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 #include "textentry/word_lookup.h"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 // The status line: the device's only display of its text-entry state.
 
 #include "textentry/candidate_tables.h"
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 #include "textentry/key_router.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 #include "voice/voice_command.h"
 
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 #include "voice/command_templates.h"
 #include "voice/command_words.h"
 #include "voice/matcher.h"

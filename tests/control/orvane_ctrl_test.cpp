@@ -6,15 +6,23 @@
 
 #include <gtest/gtest.h>
 
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 
 namespace orvane {
 namespace {
 
 std::string Utf8(const CScreen* s) { return gbk::ToUtf8(s->buffer().text()); }
 
+// A pane whose command the user always cancels.
+class DecliningPane : public CPane {
+ public:
+  bool RunCommand() override { return false; }
+};
+
 struct Shown {
   Shown() {
+    ctrl.SetPane(Pane::Face, new DecliningPane);
+    ctrl.SetPane(Pane::Voice, new DecliningPane);
     ctrl.resize(300, 200);
     ctrl.show();
     QApplication::processEvents();
@@ -86,6 +94,13 @@ TEST(OrvaneCtrl, DecliningPaneLeavesScreenAndRebuildsStatusLine) {
   EXPECT_TRUE(s.ctrl.facePane()->isHidden());
   EXPECT_FALSE(s.ctrl.routerState().m_bPaneShown);
   EXPECT_EQ(Utf8(s.ctrl.statusLine()), "　英文小写: <就绪>");
+}
+
+TEST(OrvaneCtrl, PaneKeysWithoutPanesLeaveTheScreen) {
+  COrvaneCtrl ctrl;
+  for (const char* key : {"$F", "$V"}) ctrl.SendKey(key);
+  EXPECT_FALSE(ctrl.routerState().m_bPaneShown);
+  EXPECT_FALSE(ctrl.screen()->isHidden());
 }
 
 TEST(OrvaneCtrl, CloseKeyAsksTheWindowToClose) {

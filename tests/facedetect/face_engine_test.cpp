@@ -229,7 +229,7 @@ TEST(FaceEngineLifetimeTest, DestructionDuringADetectionWaitsForTheWorker) {
 // A face square can reach past the top of the image (rows from the bottom: beyond height - 1).
 TEST(FaceChecksTest, SkinMeanCountsPixelsOutsideTheImageAsNotSkin) {
   GrayImage skin;
-  ASSERT_EQ(skin.Create(40, 40), kResultOk);
+  ASSERT_EQ(skin.Create(40, 40), S_OK);
   std::fill(skin.Data(), skin.Data() + 1600, 255);
   // 20 x 20 square whose upper 10 rows lie above the image: 200 of 400 pixels inside.
   EXPECT_EQ(SkinMean(skin, {10, 30, 30, 50}), 255u * 200 / 400);
@@ -241,7 +241,7 @@ TEST(FaceChecksTest, SkinMeanCountsPixelsOutsideTheImageAsNotSkin) {
 TEST(FaceChecksTest, TiltOfAFaceAtTheTopEdgeReadsOnlyTheImage) {
   FaceEngine engine;
   GrayImage gray;
-  ASSERT_EQ(gray.Create(40, 40), kResultOk);
+  ASSERT_EQ(gray.Create(40, 40), S_OK);
   for (uint32_t r = 0; r < 40; ++r)
     for (uint32_t c = 0; c < 40; ++c) gray.Row(r)[c] = static_cast<uint8_t>((r * 7 + c * 13) % 256);
   // Clipped to rows 28...39: the same tilt as the rectangle that lies inside.

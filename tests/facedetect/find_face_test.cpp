@@ -124,7 +124,7 @@ TEST_F(FaceEngineModelTest, TemplatesAreStretchedAndMasksWeighTheFace) {
 
 TEST_F(FaceEngineModelTest, UniformWindowIsRejectedAndLeavesTheRectangle) {
   GrayImage window;
-  ASSERT_EQ(window.Create(30, 30), kResultOk);
+  ASSERT_EQ(window.Create(30, 30), S_OK);
   std::fill(window.Data(), window.Data() + 900, 128);
   RegionRect rect{-1, -2, -3, -4};
   double score = 0.0;
@@ -141,7 +141,7 @@ TEST_F(FaceEngineModelTest, UniformWindowIsRejectedAndLeavesTheRectangle) {
 
 TEST_F(FaceEngineModelTest, WindowTooSmallIsNotSearched) {
   GrayImage window;
-  ASSERT_EQ(window.Create(18, 40), kResultOk);
+  ASSERT_EQ(window.Create(18, 40), S_OK);
   for (uint32_t i = 0; i < 18 * 40; ++i) window.Data()[i] = static_cast<uint8_t>(i * 37);
   RegionRect rect{};
   EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt()), -15);
@@ -150,7 +150,7 @@ TEST_F(FaceEngineModelTest, WindowTooSmallIsNotSearched) {
 TEST_F(FaceEngineModelTest, UprightTemplateAsAWindowIsFoundWhole) {
   // A 19 x 19 candidate is searched once, at scale 19, position (0, 0).
   GrayImage window;
-  ASSERT_EQ(window.Create(19, 19), kResultOk);
+  ASSERT_EQ(window.Create(19, 19), S_OK);
   window.CopyFrom(engine->Templates()[0], 0, 0);
   RegionRect rect{};
   double score = 0.0;
@@ -206,7 +206,7 @@ class FindFaceShortcutTest : public FaceEngineModelTest, public testing::WithPar
 TEST_P(FindFaceShortcutTest, GivesThePlainSearchsResult) {
   const WindowCase& c = GetParam();
   GrayImage window;
-  ASSERT_EQ(window.Create(c.width, c.height), kResultOk);
+  ASSERT_EQ(window.Create(c.width, c.height), S_OK);
   uint32_t state = c.seed;
   for (uint32_t r = 0; r < c.height; ++r)
     for (uint32_t col = 0; col < c.width; ++col) {
@@ -253,7 +253,7 @@ class TurnedTemplateTest : public FaceEngineModelTest, public testing::WithParam
 TEST_P(TurnedTemplateTest, IsMatchedWithItsOwnOrientation) {
   const int k = GetParam();
   GrayImage window;
-  ASSERT_EQ(window.Create(19, 19), kResultOk);
+  ASSERT_EQ(window.Create(19, 19), S_OK);
   window.CopyFrom(engine->Templates()[k], 0, 0);
   RegionRect rect{};
   EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt()), 15 * k);

@@ -26,16 +26,16 @@ std::vector<std::vector<int>> RowsOf(const GrayImage& image) {
 TEST(GrayImageTest, CreateKeepsPixelsForTheSameSize) {
   GrayImage image;
   EXPECT_TRUE(image.IsEmpty());
-  EXPECT_EQ(image.Create(3, 2), kResultOk);
+  EXPECT_EQ(image.Create(3, 2), S_OK);
   EXPECT_FALSE(image.IsEmpty());
   image.Data()[5] = 77;
   const uint8_t* before = image.Data();
-  EXPECT_EQ(image.Create(3, 2), kResultFalse);
+  EXPECT_EQ(image.Create(3, 2), S_FALSE);
   EXPECT_EQ(image.Data(), before);
   EXPECT_EQ(image.Data()[5], 77);
-  EXPECT_EQ(image.Create(2, 3), kResultOk);
+  EXPECT_EQ(image.Create(2, 3), S_OK);
   EXPECT_EQ(image.Width(), 2u);
-  EXPECT_EQ(image.Create(1u << 20, 1u << 20), kResultOutOfMemory);
+  EXPECT_EQ(image.Create(1u << 20, 1u << 20), E_OUTOFMEMORY);
   EXPECT_EQ(image.Width(), 2u);
 }
 
@@ -44,12 +44,12 @@ TEST(FacePatchTest, SlotsRefuseOtherSizesAndBitmaps) {
   GrayImage& base = patch;
   EXPECT_FALSE(base.IsEmpty());
   EXPECT_EQ(base.Width(), 19u);
-  EXPECT_EQ(base.Create(19, 19), kResultFalse);
-  EXPECT_EQ(base.Create(20, 19), kResultInvalidArg);
+  EXPECT_EQ(base.Create(19, 19), S_FALSE);
+  EXPECT_EQ(base.Create(20, 19), E_INVALIDARG);
   EXPECT_EQ(base.Width(), 19u);
   DibImage dib;
   ASSERT_TRUE(dib.Create(19, 19, 24));
-  EXPECT_EQ(base.FromDib(dib), kResultNotImpl);
+  EXPECT_EQ(base.FromDib(dib), E_NOTIMPL);
 }
 
 TEST(GrayImageTest, FromDibGreyOf24BitPixelsInBottomUpRows) {
@@ -62,7 +62,7 @@ TEST(GrayImageTest, FromDibGreyOf24BitPixelsInBottomUpRows) {
   bottom[0] = 0; bottom[1] = 0; bottom[2] = 1;  // 2 / 4 = 0
   bottom[3] = 3; bottom[4] = 0; bottom[5] = 0;  // 3 / 4 = 0
   GrayImage image;
-  ASSERT_EQ(image.FromDib(dib), kResultOk);
+  ASSERT_EQ(image.FromDib(dib), S_OK);
   EXPECT_EQ(RowsOf(image), (std::vector<std::vector<int>>{{0, 0}, {22, 255}}));
 }
 
@@ -74,7 +74,7 @@ TEST(GrayImageTest, FromDibReads8BitThroughTheColourTable) {
   dib.Bits()[0] = 1;
   dib.Bits()[1] = 2;
   GrayImage image;
-  ASSERT_EQ(image.FromDib(dib), kResultOk);
+  ASSERT_EQ(image.FromDib(dib), S_OK);
   EXPECT_EQ(RowsOf(image), (std::vector<std::vector<int>>{{22, 255}}));
 }
 
@@ -84,7 +84,7 @@ TEST(GrayImageTest, FromDibRefusesOtherDepthsAndKeepsTheImage) {
   for (int depth : {1, 4, 16, 32}) {
     DibImage dib;
     ASSERT_TRUE(dib.Create(3, 3, depth));
-    EXPECT_EQ(image.FromDib(dib), kResultBadDepth) << depth;
+    EXPECT_EQ(image.FromDib(dib), E_BADDEPTH) << depth;
     EXPECT_EQ(image.Width(), 1u);
   }
 }
@@ -112,7 +112,7 @@ TEST(GrayImageTest, CopyFromTakesTheWindowAtItsBottomLeftCorner) {
   GrayImage source;
   Fill(source, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
   GrayImage window;
-  ASSERT_EQ(window.Create(2, 2), kResultOk);
+  ASSERT_EQ(window.Create(2, 2), S_OK);
   window.CopyFrom(source, 1, 1);
   EXPECT_EQ(RowsOf(window), (std::vector<std::vector<int>>{{6, 7}, {10, 11}}));
   window.CopyFrom(source, 3, 0);  // would reach past the last column
@@ -134,7 +134,7 @@ TEST_P(ResampleTest, AreaAverage) {
   const ResampleCase& c = GetParam();
   GrayImage source, target;
   Fill(source, c.source);
-  ASSERT_EQ(target.Create(c.width, c.height), kResultOk);
+  ASSERT_EQ(target.Create(c.width, c.height), S_OK);
   target.ResampleFrom(source, c.x, c.y, c.w, c.h);
   EXPECT_EQ(RowsOf(target), c.expected);
 }
@@ -157,7 +157,7 @@ TEST(GrayImageTest, RotateByZeroKeepsTheInteriorAndBlanksTheBorder) {
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 6; ++c) rows[r][c] = 10 * r + c + 1;
   Fill(source, rows);
-  ASSERT_EQ(target.Create(6, 5), kResultOk);
+  ASSERT_EQ(target.Create(6, 5), S_OK);
   source.RotateInto(target, 0.0f);
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 6; ++c) {
@@ -173,7 +173,7 @@ TEST(GrayImageTest, RotateByQuarterTurnsAboutTheCentre) {
   std::vector<std::vector<int>> rows(5, std::vector<int>(5, 0));
   rows[2][3] = 200;
   Fill(source, rows);
-  ASSERT_EQ(target.Create(5, 5), kResultOk);
+  ASSERT_EQ(target.Create(5, 5), S_OK);
   source.RotateInto(target, -90.0f);
   int bright = 0;
   for (uint32_t r = 0; r < 5; ++r)

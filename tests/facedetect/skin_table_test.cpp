@@ -168,7 +168,7 @@ TEST_F(SkinTableTest, SkinMapRowsAreBottomUp) {
   uint8_t* bottom = dib.Bits() + dib.Pitch() + 3;
   bottom[0] = 20; bottom[1] = 20; bottom[2] = 60;
   GrayImage map;
-  ASSERT_EQ(map.FromDibByTable(dib, table), kResultOk);
+  ASSERT_EQ(map.FromDibByTable(dib, table), S_OK);
   EXPECT_EQ(std::vector<int>(map.Row(1), map.Row(1) + 3), (std::vector<int>{255, 255, 255}));
   EXPECT_EQ(std::vector<int>(map.Row(0), map.Row(0) + 3), (std::vector<int>{0, 255, 0}));
 }
@@ -177,8 +177,8 @@ TEST_F(SkinTableTest, SkinMapRefusesOtherDepths) {
   DibImage dib;
   ASSERT_TRUE(dib.Create(3, 2, 8));
   GrayImage map;
-  ASSERT_EQ(map.Create(1, 1), kResultOk);
-  EXPECT_EQ(map.FromDibByTable(dib, table), kResultBadDepth);
+  ASSERT_EQ(map.Create(1, 1), S_OK);
+  EXPECT_EQ(map.FromDibByTable(dib, table), E_BADDEPTH);
   EXPECT_EQ(map.Width(), 1u);
 }
 

@@ -87,7 +87,7 @@ TEST_F(ImageFilesTest, TrueColourBmpLoadsAs24BitsTopRowFirst) {
   // 2 x 2: top row blue, green; bottom row red, white (stored blue, green, red).
   WriteBmp(Path("a.bmp"), 2, 24, {{255, 0, 0, 0, 255, 0}, {0, 0, 255, 255, 255, 255}}, {});
   DibImage image;
-  ASSERT_EQ(image.Load(Path("a.bmp").c_str()), kResultOk);
+  ASSERT_EQ(image.Load(Path("a.bmp").c_str()), S_OK);
   EXPECT_EQ(image.BitsPerPixel(), 24);
   EXPECT_LT(image.Pitch(), 0);  // bottom-up
   EXPECT_EQ(DisplayedRow(image, 0, 6), (std::vector<uint8_t>{255, 0, 0, 0, 255, 0}));
@@ -107,7 +107,7 @@ TEST_P(TrueColourLoadTest, BmpKeepsItsDepth) {
   const TrueColourCase& c = GetParam();
   WriteBmp(Path("t.bmp"), 1, c.bits, {c.pixel}, {});
   DibImage image;
-  ASSERT_EQ(image.Load(Path("t.bmp").c_str()), kResultOk);
+  ASSERT_EQ(image.Load(Path("t.bmp").c_str()), S_OK);
   EXPECT_EQ(image.BitsPerPixel(), c.bits);
   EXPECT_EQ(DisplayedRow(image, 0, static_cast<int>(c.loaded.size())), c.loaded);
 }
@@ -124,7 +124,7 @@ TEST_F(ImageFilesTest, GreyJpegLoadsAsEightBitsWithAGreyPalette) {
   grey.fill(200);
   ASSERT_TRUE(grey.save(QString::fromStdString(Path("g.jpg")), "JPEG", 100));
   DibImage image;
-  ASSERT_EQ(image.Load(Path("g.jpg").c_str()), kResultOk);
+  ASSERT_EQ(image.Load(Path("g.jpg").c_str()), S_OK);
   EXPECT_EQ(image.BitsPerPixel(), 8);
   const uint8_t index = image.Bits()[0];
   EXPECT_NEAR(index, 200, 2);
@@ -148,7 +148,7 @@ TEST_P(PaletteLoadTest, KeepsDepthIndicesAndPalette) {
   const PaletteCase& c = GetParam();
   WriteBmp(Path("p.bmp"), 5, c.bits, c.rows, c.palette);
   DibImage image;
-  ASSERT_EQ(image.Load(Path("p.bmp").c_str()), kResultOk);
+  ASSERT_EQ(image.Load(Path("p.bmp").c_str()), S_OK);
   EXPECT_EQ(image.BitsPerPixel(), c.bits);
   EXPECT_EQ(image.Width(), 5);
   for (size_t y = 0; y < c.rows.size(); ++y) {
@@ -193,7 +193,7 @@ TEST_F(ImageFilesTest, ImageWithAlphaLoadsAs32Bits) {
   argb.setPixel(0, 0, qRgba(200, 100, 50, 255));
   ASSERT_TRUE(argb.save(QString::fromStdString(Path("alpha.png")), "PNG"));
   DibImage image;
-  ASSERT_EQ(image.Load(Path("alpha.png").c_str()), kResultOk);
+  ASSERT_EQ(image.Load(Path("alpha.png").c_str()), S_OK);
   EXPECT_EQ(image.BitsPerPixel(), 32);
   EXPECT_EQ(DisplayedRow(image, 0, 8), (std::vector<uint8_t>{50, 100, 200, 255, 30, 20, 10, 128}));
 }
@@ -203,7 +203,7 @@ TEST_F(ImageFilesTest, WideChannelsLoadAs32Bits) {
   wide.fill(QColor(40, 80, 120));
   ASSERT_TRUE(wide.save(QString::fromStdString(Path("wide.png")), "PNG"));
   DibImage image;
-  ASSERT_EQ(image.Load(Path("wide.png").c_str()), kResultOk);
+  ASSERT_EQ(image.Load(Path("wide.png").c_str()), S_OK);
   EXPECT_EQ(image.BitsPerPixel(), 32);
   EXPECT_EQ(DisplayedRow(image, 1, 3), (std::vector<uint8_t>{120, 80, 40}));
 }
@@ -215,7 +215,7 @@ TEST_F(ImageFilesTest, ColourJpegLoadsAs24Bits) {
     for (int y = 4; y < 8; ++y) colour.setPixel(x, y, qRgb(40, 40, 200));
   ASSERT_TRUE(colour.save(QString::fromStdString(Path("c.jpg")), "JPEG", 95));
   DibImage image;
-  ASSERT_EQ(image.Load(Path("c.jpg").c_str()), kResultOk);
+  ASSERT_EQ(image.Load(Path("c.jpg").c_str()), S_OK);
   EXPECT_EQ(image.BitsPerPixel(), 24);
   EXPECT_EQ(image.Width(), 16);
   EXPECT_EQ(image.Height(), 8);
@@ -230,9 +230,9 @@ TEST_F(ImageFilesTest, ColourJpegLoadsAs24Bits) {
 TEST_F(ImageFilesTest, UnreadableFilesFail) {
   std::ofstream(Path("text.bmp")) << "this is not an image\n";
   DibImage image;
-  EXPECT_EQ(image.Load(Path("text.bmp").c_str()), kResultFail);
-  EXPECT_EQ(image.Load(Path("missing.jpg").c_str()), kResultFail);
-  EXPECT_EQ(image.Load(nullptr), kResultFail);
+  EXPECT_EQ(image.Load(Path("text.bmp").c_str()), E_FAIL);
+  EXPECT_EQ(image.Load(Path("missing.jpg").c_str()), E_FAIL);
+  EXPECT_EQ(image.Load(nullptr), E_FAIL);
   EXPECT_EQ(image.Bitmap(), nullptr);
 }
 
@@ -240,7 +240,7 @@ TEST_F(ImageFilesTest, LoadNeedsAnEmptyImage) {
   WriteBmp(Path("a.bmp"), 1, 24, {{1, 2, 3}}, {});
   DibImage image;
   ASSERT_TRUE(image.Create(4, 4, 8));
-  EXPECT_EQ(image.Load(Path("a.bmp").c_str()), kResultFail);
+  EXPECT_EQ(image.Load(Path("a.bmp").c_str()), E_FAIL);
   EXPECT_EQ(image.BitsPerPixel(), 8);
 }
 
@@ -267,14 +267,14 @@ TEST_P(SaveTest, FormatByExtension) {
   ASSERT_TRUE(image.Create(8, 6, 24));
   image.Bits()[2] = 255;
   const std::string path = Path(c.file);
-  EXPECT_EQ(image.Save(path.c_str()), c.ok ? kResultOk : kResultFail);
+  EXPECT_EQ(image.Save(path.c_str()), c.ok ? S_OK : E_FAIL);
   if (!c.ok) {
     EXPECT_FALSE(fs::exists(path));
     return;
   }
   EXPECT_EQ(Head(path, 2), std::string(c.magic));
   DibImage back;
-  ASSERT_EQ(back.Load(path.c_str()), kResultOk);
+  ASSERT_EQ(back.Load(path.c_str()), S_OK);
   EXPECT_EQ(back.Width(), 8);
   EXPECT_EQ(back.Height(), 6);
 }
@@ -298,14 +298,14 @@ TEST_F(ImageFilesTest, SaveReplacesAFileAndKeepsTheImage) {
   image.SetColorTable(0, 2, grey);
   image.Bits()[1] = 1;
   std::ofstream(Path("x.bmp")) << "old";
-  ASSERT_EQ(image.Save(Path("x.bmp").c_str()), kResultOk);
+  ASSERT_EQ(image.Save(Path("x.bmp").c_str()), S_OK);
   EXPECT_EQ(image.Bits()[1], 1);
   DibImage back;
-  ASSERT_EQ(back.Load(Path("x.bmp").c_str()), kResultOk);
+  ASSERT_EQ(back.Load(Path("x.bmp").c_str()), S_OK);
   EXPECT_EQ(back.BitsPerPixel(), 8);
   EXPECT_EQ(back.Bits()[1], 1);
   DibImage empty;
-  EXPECT_EQ(empty.Save(Path("y.bmp").c_str()), kResultFail);
+  EXPECT_EQ(empty.Save(Path("y.bmp").c_str()), E_FAIL);
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ constexpr com::Guid kUnknownClass = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0,
 class TestObject final : public com::IUnknown {
  public:
   TestObject() { ObjectCreated(); }
-  com::HRESULT QueryInterface(const com::Guid& iid, void** object) override {
-    if (iid != com::IID_IUnknown) return *object = nullptr, com::E_NOINTERFACE;
+  HRESULT QueryInterface(const com::Guid& iid, void** object) override {
+    if (iid != com::IID_IUnknown) return *object = nullptr, E_NOINTERFACE;
     *object = this;
     AddRef();
-    return com::S_OK;
+    return S_OK;
   }
   uint32_t AddRef() override { return ++refs_; }
   uint32_t Release() override {
@@ -38,11 +38,11 @@ class TestObject final : public com::IUnknown {
 
 int created = 0;
 
-com::HRESULT CreateTestObject(const com::Guid& iid, void** object) {
+HRESULT CreateTestObject(const com::Guid& iid, void** object) {
   ++created;
   auto* made = new TestObject;
   made->AddRef();
-  com::HRESULT hr = made->QueryInterface(iid, object);
+  HRESULT hr = made->QueryInterface(iid, object);
   made->Release();
   return hr;
 }
@@ -64,7 +64,7 @@ struct LookupCase {
   const char* name;
   com::Guid clsid;
   com::Guid iid;
-  com::HRESULT result;
+  HRESULT result;
   int factory;  // index into the table, -1 for none
 };
 
@@ -87,21 +87,21 @@ TEST_P(ClassFactoryLookupTest, FindsTheFactoryByClassId) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassFactoryLookupTest,
-    ::testing::Values(LookupCase{"FirstAsFactory", kClassA, com::IID_IClassFactory, com::S_OK, 0},
-                      LookupCase{"SecondAsUnknown", kClassB, com::IID_IUnknown, com::S_OK, 1},
+    ::testing::Values(LookupCase{"FirstAsFactory", kClassA, com::IID_IClassFactory, S_OK, 0},
+                      LookupCase{"SecondAsUnknown", kClassB, com::IID_IUnknown, S_OK, 1},
                       LookupCase{"UnknownClass", kUnknownClass, com::IID_IClassFactory,
-                                 com::CLASS_E_CLASSNOTAVAILABLE, -1},
-                      LookupCase{"WrongInterface", kClassA, com::IID_IDispatch, com::E_NOINTERFACE, -1}),
+                                 CLASS_E_CLASSNOTAVAILABLE, -1},
+                      LookupCase{"WrongInterface", kClassA, com::IID_IDispatch, E_NOINTERFACE, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClassFactoryTest, NullOutPointerIsRefused) {
-  EXPECT_EQ(GetClassObject(table_, kClassA, com::IID_IClassFactory, nullptr), com::E_POINTER);
-  EXPECT_EQ(a_.CreateInstance(nullptr, com::IID_IUnknown, nullptr), com::E_POINTER);
+  EXPECT_EQ(GetClassObject(table_, kClassA, com::IID_IClassFactory, nullptr), E_POINTER);
+  EXPECT_EQ(a_.CreateInstance(nullptr, com::IID_IUnknown, nullptr), E_POINTER);
 }
 
 TEST_F(ClassFactoryTest, CreatesObjectsThatCountAsLive) {
   void* object = nullptr;
-  ASSERT_EQ(a_.CreateInstance(nullptr, com::IID_IUnknown, &object), com::S_OK);
+  ASSERT_EQ(a_.CreateInstance(nullptr, com::IID_IUnknown, &object), S_OK);
   ASSERT_NE(object, nullptr);
   EXPECT_FALSE(CanUnloadNow());
   static_cast<com::IUnknown*>(object)->Release();
@@ -112,7 +112,7 @@ TEST_F(ClassFactoryTest, RefusesAggregationWithoutMakingAnObject) {
   TestObject* outer = new TestObject;
   outer->AddRef();
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(a_.CreateInstance(outer, com::IID_IUnknown, &object), com::CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(a_.CreateInstance(outer, com::IID_IUnknown, &object), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(created, 0);
   outer->Release();
@@ -120,29 +120,29 @@ TEST_F(ClassFactoryTest, RefusesAggregationWithoutMakingAnObject) {
 
 TEST_F(ClassFactoryTest, AnInterfaceTheObjectLacksLeavesNoObjectBehind) {
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(a_.CreateInstance(nullptr, com::IID_IDispatch, &object), com::E_NOINTERFACE);
+  EXPECT_EQ(a_.CreateInstance(nullptr, com::IID_IDispatch, &object), E_NOINTERFACE);
   EXPECT_EQ(object, nullptr);
   EXPECT_TRUE(CanUnloadNow());
 }
 
 TEST_F(ClassFactoryTest, AClassWithoutCreatorFails) {
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(b_.CreateInstance(nullptr, com::IID_IUnknown, &object), com::E_FAIL);
+  EXPECT_EQ(b_.CreateInstance(nullptr, com::IID_IUnknown, &object), E_FAIL);
   EXPECT_EQ(object, nullptr);
 }
 
 TEST_F(ClassFactoryTest, LocksKeepTheLibraryLoadedUntilEveryLockIsTakenBack) {
-  EXPECT_EQ(a_.LockServer(1), com::S_OK);
-  EXPECT_EQ(b_.LockServer(1), com::S_OK);
+  EXPECT_EQ(a_.LockServer(1), S_OK);
+  EXPECT_EQ(b_.LockServer(1), S_OK);
   EXPECT_FALSE(CanUnloadNow());
-  EXPECT_EQ(a_.LockServer(0), com::S_OK);
+  EXPECT_EQ(a_.LockServer(0), S_OK);
   EXPECT_FALSE(CanUnloadNow());
-  EXPECT_EQ(b_.LockServer(0), com::S_OK);
+  EXPECT_EQ(b_.LockServer(0), S_OK);
   EXPECT_TRUE(CanUnloadNow());
   // One unlock too many must not keep the library loaded for ever after.
-  EXPECT_EQ(a_.LockServer(0), com::S_OK);
-  EXPECT_EQ(a_.LockServer(1), com::S_OK);
-  EXPECT_EQ(a_.LockServer(0), com::S_OK);
+  EXPECT_EQ(a_.LockServer(0), S_OK);
+  EXPECT_EQ(a_.LockServer(1), S_OK);
+  EXPECT_EQ(a_.LockServer(0), S_OK);
   EXPECT_TRUE(CanUnloadNow());
 }
 

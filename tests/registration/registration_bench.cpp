@@ -5,7 +5,7 @@
 #include "registration/identity.h"
 #include "registration/self_registration.h"
 #include "registration/server_lookup.h"
-#include "temp_data_home.h"
+#include "tests/registration/temp_data_home.h"
 
 namespace orvane::registration {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 void BM_RegisterServerAgain(benchmark::State& state) {
   testing::TempDataHome home;
   RegistryStore store(home.StorePath());
-  if (RegisterServer(store, "/opt/orvane/lib/libVarnock.so") != com::S_OK) state.SkipWithError("registration failed");
+  if (RegisterServer(store, "/opt/orvane/lib/libVarnock.so") != S_OK) state.SkipWithError("registration failed");
   for (auto _ : state) benchmark::DoNotOptimize(RegisterServer(store, "/opt/orvane/lib/libVarnock.so"));
 }
 BENCHMARK(BM_RegisterServerAgain)->Unit(benchmark::kMicrosecond);
@@ -21,7 +21,7 @@ BENCHMARK(BM_RegisterServerAgain)->Unit(benchmark::kMicrosecond);
 void BM_FindInprocServer(benchmark::State& state) {
   testing::TempDataHome home;
   RegistryStore store(home.StorePath());
-  if (RegisterServer(store, "/opt/orvane/lib/libVarnock.so") != com::S_OK) state.SkipWithError("registration failed");
+  if (RegisterServer(store, "/opt/orvane/lib/libVarnock.so") != S_OK) state.SkipWithError("registration failed");
   for (auto _ : state) benchmark::DoNotOptimize(FindInprocServer(store, CLSID_OrvaneCtrl));
 }
 BENCHMARK(BM_FindInprocServer)->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "registration/registry_text.h"
-#include "temp_data_home.h"
+#include "tests/registration/temp_data_home.h"
 
 namespace orvane::registration {
 namespace {

@@ -8,7 +8,7 @@
 #include "registration/identity.h"
 #include "registration/server_lookup.h"
 #include "registration/type_library.h"
-#include "temp_data_home.h"
+#include "tests/registration/temp_data_home.h"
 
 namespace orvane::registration {
 namespace {
@@ -134,37 +134,37 @@ class SelfRegistrationTest : public ::testing::Test {
 };
 
 TEST_F(SelfRegistrationTest, WritesExactlyTheKeysAndValuesOfTheClassesTypeLibraryAndCategories) {
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
   EXPECT_EQ(Flatten(store_.Read()), RegisteredKeys());
 }
 
 TEST_F(SelfRegistrationTest, RegisteringTwiceLeavesOneSetOfKeys) {
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
   std::string once = ReadText(home_.StorePath());
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
   EXPECT_EQ(ReadText(home_.StorePath()), once);
 }
 
 TEST_F(SelfRegistrationTest, RegisteringFromAnotherPlaceMovesTheServerPaths) {
-  ASSERT_EQ(RegisterServer(store_, "/old/place/libVarnock.so"), com::S_OK);
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, "/old/place/libVarnock.so"), S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
   EXPECT_EQ(Flatten(store_.Read()), RegisteredKeys());
 }
 
 TEST_F(SelfRegistrationTest, UnregisteringRemovesClassesAndTypeLibraryButLeavesTheCategories) {
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
-  ASSERT_EQ(UnregisterServer(store_), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
+  ASSERT_EQ(UnregisterServer(store_), S_OK);
   EXPECT_EQ(Flatten(store_.Read()), kCategoryKeys);
   // Again: nothing left to remove is no failure.
-  ASSERT_EQ(UnregisterServer(store_), com::S_OK);
+  ASSERT_EQ(UnregisterServer(store_), S_OK);
   EXPECT_EQ(Flatten(store_.Read()), kCategoryKeys);
   // And back: the same keys as a first registration.
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
   EXPECT_EQ(Flatten(store_.Read()), RegisteredKeys());
 }
 
 TEST_F(SelfRegistrationTest, UnregisteringWhatWasNeverRegisteredSucceedsAndWritesNothing) {
-  EXPECT_EQ(UnregisterServer(store_), com::S_OK);
+  EXPECT_EQ(UnregisterServer(store_), S_OK);
   EXPECT_FALSE(std::filesystem::exists(home_.StorePath()));
 }
 
@@ -177,9 +177,9 @@ TEST_F(SelfRegistrationTest, OtherKeysSurviveRegistrationAndUnregistration) {
     root.Create("Other.ProgId\\CLSID").SetValue("", "{11111111-2222-3333-4444-555555555555}");
     return true;
   }));
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
   // Registration claims the interface for KernelLib, as the platform's does.
-  ASSERT_EQ(UnregisterServer(store_), com::S_OK);
+  ASSERT_EQ(UnregisterServer(store_), S_OK);
   std::vector<std::string> after = Flatten(store_.Read());
   for (const std::string& line : {std::string("CLSID\\{11111111-2222-3333-4444-555555555555}\\InprocServer32 | @ = "
                                               "/other.so"),
@@ -188,13 +188,13 @@ TEST_F(SelfRegistrationTest, OtherKeysSurviveRegistrationAndUnregistration) {
 }
 
 TEST_F(SelfRegistrationTest, AnInterfaceOfAnotherLibraryIsLeftByUnregistration) {
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
   const std::string path = "Interface\\{BAB8B783-08E7-4AC8-AE3F-6E4DF1AD8B94}\\TypeLib";
   ASSERT_TRUE(store_.Update([&](RegistryKey& root) {
     root.Find(path)->SetValue("", "{99999999-2222-3333-4444-555555555555}");
     return true;
   }));
-  ASSERT_EQ(UnregisterServer(store_), com::S_OK);
+  ASSERT_EQ(UnregisterServer(store_), S_OK);
   RegistryKey root = store_.Read();
   EXPECT_NE(root.Find(path), nullptr);
   EXPECT_EQ(root.Find("Interface\\{68024FBF-2A58-4F8D-AC52-469EE10CDEFD}"), nullptr);
@@ -203,7 +203,7 @@ TEST_F(SelfRegistrationTest, AnInterfaceOfAnotherLibraryIsLeftByUnregistration) 
 TEST_F(SelfRegistrationTest, ADamagedStoreIsRebuiltByRegistration) {
   WriteText(home_.StorePath(), "Orvane registry 1\n[CLSID\\{2A320665\n");
   ::testing::internal::CaptureStderr();
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("damaged"), std::string::npos);
   EXPECT_EQ(Flatten(store_.Read()), RegisteredKeys());
@@ -214,19 +214,19 @@ TEST_F(SelfRegistrationTest, AStoreThatCannotBeWrittenFailsAtTheTypeLibraryStep)
   WriteText(home_.dir() + "/blocked", "not a folder");
   RegistryStore blocked(home_.dir() + "/blocked/registry.txt");
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RegisterServer(blocked, kLibrary), com::SELFREG_E_TYPELIB);
-  EXPECT_EQ(UnregisterServer(blocked), com::SELFREG_E_TYPELIB);
+  EXPECT_EQ(RegisterServer(blocked, kLibrary), SELFREG_E_TYPELIB);
+  EXPECT_EQ(UnregisterServer(blocked), SELFREG_E_TYPELIB);
   ::testing::internal::GetCapturedStderr();
 }
 
 TEST_F(SelfRegistrationTest, AnUnknownLibraryPathFailsAtTheTypeLibraryStep) {
-  EXPECT_EQ(RegisterServer(store_, ""), com::SELFREG_E_TYPELIB);
+  EXPECT_EQ(RegisterServer(store_, ""), SELFREG_E_TYPELIB);
   EXPECT_FALSE(std::filesystem::exists(home_.StorePath()));
 }
 
 TEST_F(SelfRegistrationTest, AHostFindsTheServerOfAClassAndTheClassOfAProgId) {
   EXPECT_FALSE(FindInprocServer(CLSID_OrvaneCtrl).has_value());
-  ASSERT_EQ(RegisterServer(store_, kLibrary), com::S_OK);
+  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
   // The one-argument forms read the user's store, here the test's XDG data directory.
   EXPECT_EQ(FindInprocServer(CLSID_OrvaneCtrl), std::optional<std::string>(kLibrary));
   EXPECT_EQ(FindInprocServer(CLSID_OrvanePropPage), std::optional<std::string>(kLibrary));
@@ -236,7 +236,7 @@ TEST_F(SelfRegistrationTest, AHostFindsTheServerOfAClassAndTheClassOfAProgId) {
   // The property page's ProgID stays with its factory: registration does not write it.
   EXPECT_EQ(FindClassIdByProgId(kPropPageProgId), std::nullopt);
   EXPECT_EQ(FindClassIdByProgId("A\\B"), std::nullopt);
-  ASSERT_EQ(UnregisterServer(store_), com::S_OK);
+  ASSERT_EQ(UnregisterServer(store_), S_OK);
   EXPECT_EQ(FindInprocServer(CLSID_OrvaneCtrl), std::nullopt);
   EXPECT_EQ(FindClassIdByProgId(kControlProgId), std::nullopt);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 #include "textentry/input_tables.h"
 #include "textentry/syllable_index.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 
 namespace orvane {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "textentry/edit_buffer.h"
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 #include "textentry/key_router.h"
 
 namespace orvane::test {

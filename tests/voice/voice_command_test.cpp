@@ -4,7 +4,7 @@
 
 #include "tests/voice/fake_audio_output.h"
 #include "tests/voice/wave_fixtures.h"
-#include "textentry/gbk.h"
+#include "codepage/gbk.h"
 #include "voice/command_templates.h"
 #include "voice/command_words.h"
 

@@ -1,0 +1,140 @@
+#include "codepage/gbk.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace orvane::gbk {
+namespace {
+
+constexpr const char* kNarrow = "CP936";
+
+// One iconv descriptor per direction and thread: opening one costs far more
+// than converting the few characters of a key press.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (Usable()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts `in` (units of `inUnit` bytes), replacing every unit that cannot be
+  // converted by `replacement` (bytes in the target encoding).
+  std::string Run(const char* in, size_t inBytes, size_t inUnit, std::string_view replacement) {
+    std::string out;
+    out.resize(inBytes * 2 + 8);
+    char* src = const_cast<char*>(in);
+    size_t srcLeft = inBytes;
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    // Without the code page in the C library every unit is unconvertible.
+    if (!Usable()) {
+      out.clear();
+      for (size_t i = 0; i < inBytes; i += inUnit) out.append(replacement);
+      return out;
+    }
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    while (srcLeft > 0) {
+      size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      if (r != static_cast<size_t>(-1)) break;
+      if (errno == E2BIG) {
+        size_t used = static_cast<size_t>(dst - out.data());
+        out.resize(out.size() * 2);
+        dst = out.data() + used;
+        dstLeft = out.size() - used;
+        continue;
+      }
+      // EILSEQ (no form on the other side, or a malformed sequence) or EINVAL
+      // (a sequence cut off at the end): replace one unit and go on.
+      if (dstLeft < replacement.size() + 8) {
+        size_t used = static_cast<size_t>(dst - out.data());
+        out.resize(out.size() * 2 + replacement.size());
+        dst = out.data() + used;
+        dstLeft = out.size() - used;
+      }
+      size_t skip = inUnit <= srcLeft ? inUnit : srcLeft;
+      // A surrogate pair is one character.
+      if (inUnit == 2 && srcLeft >= 4 && (static_cast<unsigned char>(src[1]) & 0xFC) == 0xD8 &&
+          (static_cast<unsigned char>(src[3]) & 0xFC) == 0xDC)
+        skip = 4;
+      src += skip;
+      srcLeft -= skip;
+      for (char c : replacement) {
+        *dst++ = c;
+        --dstLeft;
+      }
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(static_cast<size_t>(dst - out.data()));
+    return out;
+  }
+
+ private:
+  bool Usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  iconv_t cd_;
+};
+
+std::u16string BytesToU16(const std::string& bytes) {
+  std::u16string s(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                 (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return s;
+}
+
+std::string U16ToBytes(std::u16string_view s) {
+  std::string bytes(s.size() * 2, '\0');
+  for (size_t i = 0; i < s.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(s[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(s[i] >> 8);
+  }
+  return bytes;
+}
+
+enum Direction { kNarrowToWide, kWideToNarrow, kNarrowToUtf8, kUtf8ToNarrow, kWideToUtf8, kUtf8ToWide, kDirections };
+
+Converter& Get(Direction d) {
+  static constexpr const char* kNames[kDirections][2] = {
+      {"UTF-16LE", kNarrow}, {kNarrow, "UTF-16LE"}, {"UTF-8", kNarrow},
+      {kNarrow, "UTF-8"},    {"UTF-8", "UTF-16LE"}, {"UTF-16LE", "UTF-8"}};
+  thread_local std::unique_ptr<Converter> converters[kDirections];
+  if (!converters[d]) converters[d] = std::make_unique<Converter>(kNames[d][0], kNames[d][1]);
+  return *converters[d];
+}
+
+const std::string_view kQuestionNarrow = "?";
+const std::string_view kQuestionWide("?\0", 2);
+
+}  // namespace
+
+std::u16string ToUtf16(std::string_view narrow) {
+  return BytesToU16(Get(kNarrowToWide).Run(narrow.data(), narrow.size(), 1, kQuestionWide));
+}
+
+std::string FromUtf16(std::u16string_view wide) {
+  std::string bytes = U16ToBytes(wide);
+  return Get(kWideToNarrow).Run(bytes.data(), bytes.size(), 2, kQuestionNarrow);
+}
+
+std::string ToUtf8(std::string_view narrow) {
+  return Get(kNarrowToUtf8).Run(narrow.data(), narrow.size(), 1, kQuestionNarrow);
+}
+
+std::string FromUtf8(std::string_view utf8) {
+  return Get(kUtf8ToNarrow).Run(utf8.data(), utf8.size(), 1, kQuestionNarrow);
+}
+
+std::string Utf16ToUtf8(std::u16string_view wide) {
+  std::string bytes = U16ToBytes(wide);
+  return Get(kWideToUtf8).Run(bytes.data(), bytes.size(), 2, kQuestionNarrow);
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  return BytesToU16(Get(kUtf8ToWide).Run(utf8.data(), utf8.size(), 1, kQuestionWide));
+}
+
+}  // namespace orvane::gbk

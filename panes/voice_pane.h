@@ -1,0 +1,56 @@
+// CVoicePane: the pane that demonstrates voice command recognition. Its command picks a wave
+// file, plays it, recognises the spoken command with the voice core, writes the word into the
+// device's status line and plots the waveform, the input's spectrogram and that of the closest
+// stored template. Dragging anywhere on it moves the device window.
+#pragma once
+
+#include <memory>
+
+#include "widgetkit/pane.h"
+#include "imaging/dib_image.h"
+#include "voice/feature_sequence.h"
+#include "voice/wave_clip.h"
+
+namespace orvane {
+
+class CVoicePane : public CPane {
+  Q_OBJECT
+
+ public:
+  // The waveform plot's size.
+  static constexpr int kWaveWidth = 399;
+  static constexpr int kWaveHeight = 57;
+
+  // Plays on the default output device.
+  explicit CVoicePane(QWidget* parent = nullptr);
+  ~CVoicePane() override;
+
+  // Pick, play and recognise a recording: true when a 16-bit recording was recognised and plotted.
+  bool OpenAndRecognize();
+  bool RunCommand() override { return OpenAndRecognize(); }
+
+  // Where recordings are played (borrowed; null plays nothing). For hosts and tests.
+  void SetAudioOutput(AudioOutput* output) { m_clip.SetAudioOutput(output); }
+
+  const WaveClip& clip() const { return m_clip; }
+  const DibImage& waveformImage() const { return m_waveform; }
+  const DibImage& inputSpectrogram() const { return m_inputSpectrogram; }
+  const DibImage& templateSpectrogram() const { return m_templateSpectrogram; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void PlotWaveform();
+  // A frame count x 8 image of the sequence's bands; the last column stays black.
+  static void PlotSpectrogram(DibImage& image, uint32_t frameCount, const uint8_t* values);
+
+  std::unique_ptr<AudioOutput> m_defaultOutput;
+  WaveClip m_clip;
+  DibImage m_waveform;
+  DibImage m_inputSpectrogram;
+  DibImage m_templateSpectrogram;
+};
+
+}  // namespace orvane

@@ -1,0 +1,218 @@
+#include "panes/voice_pane.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scripted_prompts.h"
+#include "tests/panes/status_recorder.h"
+#include "tests/voice/fake_audio_output.h"
+#include "tests/voice/wave_fixtures.h"
+#include "codepage/gbk.h"
+#include "voice/command_templates.h"
+#include "voice/voice_command.h"
+
+namespace orvane {
+namespace {
+
+using testing::FakeAudioOutput;
+using testing::ScriptedPrompts;
+
+QColor PixelOf(const DibImage& image, int x, int y) {
+  const uint8_t* p = image.Bits() + static_cast<int64_t>(y) * image.Pitch() + 3 * x;
+  return QColor(p[2], p[1], p[0]);
+}
+
+// Two tones that glide apart, so the spectrogram changes from frame to frame.
+std::vector<int16_t> Word(uint32_t rate) {
+  std::vector<int16_t> s(rate / 4, 0);
+  const uint32_t n = rate * 6 / 10;
+  for (uint32_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double a = 9000 * std::sin(2 * std::numbers::pi * (300 + 400 * t) * t) +
+                     5000 * std::sin(2 * std::numbers::pi * (1800 - 900 * t) * t);
+    s.push_back(static_cast<int16_t>(a * std::sin(std::numbers::pi * i / n)));
+  }
+  s.insert(s.end(), rate / 4, 0);
+  return s;
+}
+
+class VoicePaneTest : public ::testing::Test {
+ protected:
+  VoicePaneTest() {
+    pane.SetAudioOutput(&output);
+    pane.SetStatusWindow(&status);
+    pane.resize(500, 183);
+    word = dir.Write("word.wav", testing::Wave16(8000, Word(8000)));
+  }
+  QString Path(const std::string& p) { return QString::fromStdString(p); }
+
+  ScriptedPrompts prompts;
+  testing::StatusRecorder status;
+  testing::ScratchDir dir;
+  FakeAudioOutput output;
+  std::string word;
+  CVoicePane pane;
+};
+
+TEST_F(VoicePaneTest, RecognisesPlaysAndWritesTheWord) {
+  prompts.Choose(Path(word));
+  ASSERT_TRUE(pane.OpenAndRecognize());
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(prompts.lastFilters,
+            (std::vector<FileFilter>{{QStringLiteral("Waves (*.wav;*.wave)"), QStringLiteral("*.wav;*.wave")},
+                                     {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")}}));
+  EXPECT_EQ(output.opens, 1);
+  EXPECT_EQ(output.writes, 1);
+
+  // The same recording through the core gives the same word.
+  FakeAudioOutput silent;
+  WaveClip reference(&silent);
+  VoiceCommandResult expected;
+  ASSERT_EQ(RecognizeVoiceCommand(reference, word, false, expected), VoiceOutcome::kRecognized);
+  ASSERT_EQ(status.texts.size(), 1u);
+  EXPECT_EQ(status.texts[0], expected.status);
+  const std::string shown = gbk::ToUtf8(status.texts[0]);
+  EXPECT_EQ(shown, "   输入的语音命令为: [ " + gbk::ToUtf8(expected.word) + " ]");
+}
+
+TEST_F(VoicePaneTest, PlotsTheRescaledWaveformColumnByColumn) {
+  prompts.Choose(Path(word));
+  ASSERT_TRUE(pane.OpenAndRecognize());
+  const DibImage& wave = pane.waveformImage();
+  ASSERT_EQ(wave.Width(), 399);
+  ASSERT_EQ(wave.Height(), 57);
+  const QColor ink(80, 150, 80);
+  const WaveClip& clip = pane.clip();
+  const uint32_t step = clip.SampleCount() / 399;
+  int tall = 0;
+  for (int x = 0; x < 399; ++x) {
+    int32_t p, q;
+    clip.Envelope(static_cast<uint32_t>(x) * step, step, p, q);
+    const int top = std::max(1, p * 43 / 65536);
+    const int bottom = std::min(-1, q * 43 / 65536);
+    if (top > 1) ++tall;
+    for (int y = 0; y < 57; ++y) {
+      const bool inked = y >= 28 - top && y < 28 - bottom;
+      ASSERT_EQ(PixelOf(wave, x, y), inked ? ink : QColor(Qt::white)) << x << "," << y;
+    }
+  }
+  EXPECT_GT(tall, 100);  // the word itself, not only the two middle rows
+}
+
+TEST_F(VoicePaneTest, PlotsTheInputAndTheClosestTemplate) {
+  prompts.Choose(Path(word));
+  ASSERT_TRUE(pane.OpenAndRecognize());
+  FakeAudioOutput silent;
+  WaveClip reference(&silent);
+  VoiceCommandResult expected;
+  ASSERT_EQ(RecognizeVoiceCommand(reference, word, false, expected), VoiceOutcome::kRecognized);
+  const CommandTemplate& best = CommandTemplates()[expected.template_index];
+
+  struct Plot {
+    const DibImage& image;
+    uint32_t frames;
+    const uint8_t* values;
+  };
+  for (const Plot& plot : {Plot{pane.inputSpectrogram(), expected.utterance.frame_count, expected.utterance.values.data()},
+                           Plot{pane.templateSpectrogram(), static_cast<uint32_t>(best.frame_count), best.values}}) {
+    ASSERT_EQ(plot.image.Width(), static_cast<int>(plot.frames));
+    ASSERT_EQ(plot.image.Height(), 8);
+    EXPECT_LT(plot.image.Pitch(), 0);  // bottom-up
+    for (uint32_t j = 0; j < plot.frames; ++j)
+      for (int k = 0; k < 8; ++k) {
+        const int v = j + 1 < plot.frames ? plot.values[j * 8 + k] : 0;  // the last column stays black
+        ASSERT_EQ(PixelOf(plot.image, static_cast<int>(j), k), QColor(v / 2, v, v / 2)) << j << "," << k;
+      }
+  }
+}
+
+TEST_F(VoicePaneTest, PaintsFramesLabelsAndPlotsInPlace) {
+  prompts.Choose(Path(word));
+  ASSERT_TRUE(pane.OpenAndRecognize());
+  const QImage shot = pane.grab().toImage();
+  const int w = 500, h = 183;
+  for (QPoint frame : {QPoint(0, 40), QPoint(w - 1, 40), QPoint(200, 69), QPoint(0, 150), QPoint(w / 2 - 2, 150),
+                       QPoint(w / 2 + 1, 150), QPoint(w - 1, 150), QPoint(100, h - 1)})
+    EXPECT_EQ(shot.pixelColor(frame), QColor(Qt::black)) << frame.x() << "," << frame.y();
+  EXPECT_EQ(shot.pixelColor(w / 2, 150), QColor(Qt::white));  // the gap between the two plots
+  // The waveform unscaled at (2, 11).
+  for (QPoint p : {QPoint(0, 0), QPoint(200, 27), QPoint(398, 56), QPoint(100, 28)})
+    EXPECT_EQ(shot.pixelColor(p + QPoint(2, 11)), PixelOf(pane.waveformImage(), p.x(), p.y()));
+  // The spectrograms stretched into their frames, each frame and band a block of its colour.
+  for (const auto& [plot, left] : {std::pair{&pane.inputSpectrogram(), 2}, std::pair{&pane.templateSpectrogram(), w / 2 + 3}}) {
+    ASSERT_LT(plot->Width(), w / 2 - 5);
+    EXPECT_EQ(shot.pixelColor(left, 82), PixelOf(*plot, 0, 0));
+    EXPECT_EQ(shot.pixelColor(left, h - 3), PixelOf(*plot, 0, 7));
+  }
+  // Labels: ink left of the first frame's top edge, beside (10, 0), (10, 71) and (w/2 + 11, 71).
+  for (QRect label : {QRect(10, 0, 60, 11), QRect(10, 71, 60, 11), QRect(w / 2 + 11, 71, 60, 11)}) {
+    int ink = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+      for (int x = label.left(); x <= label.right(); ++x) ink += shot.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 10) << label.x() << "," << label.y();
+  }
+}
+
+TEST_F(VoicePaneTest, MissingAudioDeviceIsIgnored) {
+  output.open_result = false;
+  prompts.Choose(Path(word));
+  EXPECT_TRUE(pane.OpenAndRecognize());
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(status.texts.size(), 1u);
+}
+
+TEST_F(VoicePaneTest, CancelStopsThePreviousPlaybackAndDeclinesSilently) {
+  prompts.Choose(Path(word));
+  ASSERT_TRUE(pane.OpenAndRecognize());
+  ASSERT_TRUE(pane.clip().IsPlaying());
+  const int closes = output.closes;
+  int closesAtDialog = -1;
+  prompts.onDialog = [&] { closesAtDialog = output.closes; };
+  EXPECT_FALSE(pane.OpenAndRecognize());
+  EXPECT_GT(closesAtDialog, closes);  // stopped before the dialog opened
+  EXPECT_TRUE(pane.clip().IsEmpty());
+  EXPECT_TRUE(prompts.messages.empty());
+  // The plots of the last success stay.
+  EXPECT_NE(pane.inputSpectrogram().Bitmap(), nullptr);
+}
+
+struct RefusedWave {
+  const char* name;
+  std::string bytes;  // empty: no file at all
+  const char* message;
+  int plays;
+};
+
+class RefusedWaveTest : public VoicePaneTest, public ::testing::WithParamInterface<RefusedWave> {};
+
+TEST_P(RefusedWaveTest, ShowsItsMessageAndDeclines) {
+  const RefusedWave& c = GetParam();
+  const std::string path = c.bytes.empty() ? dir.path() + "/" + c.name : dir.Write(c.name, c.bytes);
+  prompts.Choose(Path(path));
+  EXPECT_FALSE(pane.OpenAndRecognize());
+  EXPECT_EQ(prompts.messages, std::vector<QString>{QString::fromLatin1(c.message)});
+  EXPECT_EQ(output.writes, c.plays);
+  EXPECT_TRUE(status.texts.empty());
+  EXPECT_EQ(pane.inputSpectrogram().Bitmap(), nullptr);
+}
+
+std::string Wave24() {
+  using namespace testing;
+  return Riff("WAVE", Chunk("fmt ", FormatBody(1, 1, 8000, 24)) + Chunk("data", std::string(24000, '\x20')));
+}
+
+const char kNoSpeech[] = "No speech found: the recording is too short or too quiet";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedWaveTest,
+    ::testing::Values(RefusedWave{"none.wav", "", "Failed to load the file", 0},
+                      RefusedWave{"text.wav", "not a wave", "Failed to load the file", 0},
+                      RefusedWave{"deep.wav", Wave24(), "8-bit sampled wave can not to be recognized", 1},
+                      RefusedWave{"silent.wav", testing::Wave16(8000, std::vector<int16_t>(8000, 0)), kNoSpeech, 1},
+                      RefusedWave{"short.wav", testing::Wave16(8000, testing::ToneBurst(8000, 440, 10, 500)),
+                                  kNoSpeech, 1},
+                      RefusedWave{"blip.wav", testing::Wave16(8000, {1200, -1200, 300}), kNoSpeech, 1}));
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,63 @@
+#include "varnock/prop_page_object.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QThread>
+#include <atomic>
+#include <new>
+
+#include "registration/module_state.h"
+#include "varnock/prop_page.h"
+
+namespace orvane::varnock {
+namespace {
+
+class PropPageObject final : public com::IViewObject {
+ public:
+  PropPageObject() : page_(new COrvanePropPage) { registration::ObjectCreated(); }
+  ~PropPageObject() {
+    // The host may have parented the page and destroyed it with its frame already.
+    delete page_.data();
+    registration::ObjectDestroyed();
+  }
+
+  HRESULT QueryInterface(const com::Guid& iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (iid == com::IID_IUnknown || iid == com::IID_IViewObject) {
+      *object = static_cast<com::IViewObject*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  uint32_t AddRef() override { return ++refs_; }
+  uint32_t Release() override {
+    uint32_t refs = --refs_;
+    if (refs == 0) delete this;
+    return refs;
+  }
+  void* Widget() override { return static_cast<QWidget*>(page_.data()); }
+
+ private:
+  std::atomic<uint32_t> refs_{0};
+  QPointer<COrvanePropPage> page_;
+};
+
+}  // namespace
+
+HRESULT CreateOrvanePropPage(const com::Guid& iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
+      QThread::currentThread() != QCoreApplication::instance()->thread())
+    return E_FAIL;
+  auto* page = new (std::nothrow) PropPageObject;
+  if (page == nullptr) return E_OUTOFMEMORY;
+  page->AddRef();
+  HRESULT hr = page->QueryInterface(iid, object);
+  page->Release();  // frees the object when the interface was refused
+  return hr;
+}
+
+}  // namespace orvane::varnock

@@ -1,0 +1,47 @@
+// The four entry points of libVarnock.so, the only symbols it exports (varnock.map).
+#include "registration/class_factory.h"
+#include "registration/identity.h"
+#include "registration/library_path.h"
+#include "registration/module_state.h"
+#include "registration/registry_store.h"
+#include "registration/self_registration.h"
+#include "varnock/control_object.h"
+#include "varnock/prop_page_object.h"
+
+namespace orvane::varnock {
+namespace {
+
+using registration::ClassFactory;
+
+// Made when the library is loaded, gone when it is unloaded.
+ClassFactory controlFactory(registration::CLSID_OrvaneCtrl, registration::kControlProgId, &CreateOrvaneControl);
+ClassFactory propPageFactory(registration::CLSID_OrvanePropPage, registration::kPropPageProgId,
+                             &CreateOrvanePropPage);
+ClassFactory* const factories[] = {&controlFactory, &propPageFactory};
+
+}  // namespace
+}  // namespace orvane::varnock
+
+#define ORVANE_EXPORT extern "C" __attribute__((visibility("default")))
+
+using namespace orvane;
+
+ORVANE_EXPORT HRESULT DllRegisterServer() {
+  registration::RegistryStore store(registration::DefaultRegistryPath());
+  return registration::RegisterServer(store,
+                                      registration::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer)));
+}
+
+ORVANE_EXPORT HRESULT DllUnregisterServer() {
+  registration::RegistryStore store(registration::DefaultRegistryPath());
+  return registration::UnregisterServer(store);
+}
+
+ORVANE_EXPORT HRESULT DllGetClassObject(const com::Guid* clsid, const com::Guid* iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  if (clsid == nullptr || iid == nullptr) return E_INVALIDARG;
+  return registration::GetClassObject(varnock::factories, *clsid, *iid, object);
+}
+
+ORVANE_EXPORT HRESULT DllCanUnloadNow() { return registration::CanUnloadNow() ? S_OK : S_FALSE; }
