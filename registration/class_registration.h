@@ -1,6 +1,6 @@
 // The class keys of the control and its property page, and the component categories, as edits
-// of the registry tree. RegisterServer and UnregisterServer (self_registration.h) run them in
-// their order, each as one change of the store.
+// of the registry tree. RegisterServer and UnregisterServer (self_registration.h) run them
+// together in one change of the store.
 #pragma once
 
 #include <string>

@@ -7,47 +7,95 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 
 #include "registration/registry_text.h"
 
 namespace orvane::registration {
 namespace {
 
-enum class ReadResult { kMissing, kParsed, kDamaged, kUnreadable };
+constexpr size_t kReadChunk = 8192;
+constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t kPermissionBits = 07777;
+// A temporary file this old whose writer holds no lock on it was left by a killed writer.
+constexpr std::chrono::seconds kStaleTempAge{60};
+constexpr std::string_view kTempInfix = ".tmp.";
 
-ReadResult ReadFile(const std::string& path, std::string* text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
-  text->clear();
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return ReadResult::kUnreadable;
-    }
-    if (n == 0) break;
-    text->append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return ReadResult::kParsed;
+void SetMessage(std::string* message, std::string text) {
+  if (message != nullptr) *message = std::move(text);
 }
 
-ReadResult Load(const std::string& path, RegistryKey* root) {
+std::string Reason(int error) { return std::strerror(error); }
+
+// Owns an open file descriptor; closing it also releases a flock taken on it.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : m_fd(fd) {}
+  ~FileHandle() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  int fd() const { return m_fd; }
+  bool valid() const { return m_fd >= 0; }
+  // Closes now and says whether the close succeeded.
+  bool Close() {
+    int fd = m_fd;
+    m_fd = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int m_fd;
+};
+
+bool Lock(int fd, int operation) {
+  int rc;
+  do rc = ::flock(fd, operation);
+  while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+enum class LoadResult { kMissing, kParsed, kDamaged, kUnreadable };
+
+// Reads the whole file; the errno of a failure in *error.
+LoadResult ReadFile(const std::string& path, std::string* text, int* error) {
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) {
+    *error = errno;
+    return errno == ENOENT ? LoadResult::kMissing : LoadResult::kUnreadable;
+  }
+  text->clear();
+  char buffer[kReadChunk];
+  for (;;) {
+    ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = errno;
+      return LoadResult::kUnreadable;
+    }
+    if (n == 0) return LoadResult::kParsed;
+    text->append(buffer, static_cast<size_t>(n));
+  }
+}
+
+LoadResult Load(const std::string& path, RegistryKey* root, std::string* message) {
   std::string text;
-  ReadResult result = ReadFile(path, &text);
+  int error = 0;
+  LoadResult result = ReadFile(path, &text, &error);
   *root = RegistryKey();
-  if (result != ReadResult::kParsed) return result;
-  std::string error;
-  if (ParseRegistry(text, root, &error)) return ReadResult::kParsed;
-  std::cerr << "orvane: the class registry " << path << " is damaged (" << error
-            << "); it is rebuilt at the next change\n";
-  return ReadResult::kDamaged;
+  if (result == LoadResult::kUnreadable)
+    SetMessage(message, "cannot read the class registry " + path + ": " + Reason(error));
+  if (result != LoadResult::kParsed) return result;
+  std::string why;
+  if (ParseRegistry(text, root, &why)) return LoadResult::kParsed;
+  SetMessage(message, "the class registry " + path + " is damaged (" + why + "); it is rebuilt at the next change");
+  return LoadResult::kDamaged;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -55,63 +103,85 @@ bool WriteAll(int fd, const std::string& text) {
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
     done += static_cast<size_t>(n);
   }
   return true;
 }
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 // Makes a rename in the folder of path survive a power cut.
 void SyncFolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  FileHandle folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.valid()) ::fsync(folder.fd());
 }
 
-// Replaces path with text: a crash leaves either the old file or the new one.
-bool WriteAtomically(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp." + std::to_string(::getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (ok) SyncFolderOf(path);
+// Removes the temporary files of writers that died before their rename. A live writer holds a
+// lock on its temporary file; the store's lock, held by the caller, keeps new ones from starting.
+void RemoveStaleTemps(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string prefix = fs::path(path).filename().string() + std::string(kTempInfix);
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(FolderOf(path), ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+      continue;
+    std::error_code timeError;
+    auto written = fs::last_write_time(entry.path(), timeError);
+    if (timeError || now - written < kStaleTempAge) continue;
+    FileHandle temp(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (temp.valid() && Lock(temp.fd(), LOCK_EX | LOCK_NB)) ::unlink(entry.path().c_str());
+  }
+}
+
+// Renaming over a read-only file is allowed wherever the folder is writable, and root may write
+// anything: the file's own mode says whether the user meant it to stay as it is.
+HRESULT CheckWritable(const std::string& path, std::string* message) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return S_OK;  // a new store
+  if ((info.st_mode & kWriteBits) != 0 && ::access(path.c_str(), W_OK) == 0) return S_OK;
+  SetMessage(message, "cannot write the class registry " + path + ": " + Reason(EACCES) + " (the file is read-only)");
+  return REGDB_E_WRITEREGDB;
+}
+
+// Replaces path with text: a crash leaves either the old file or the new one. A replaced store
+// keeps its permission bits.
+HRESULT WriteAtomically(const std::string& path, const std::string& text, std::string* message) {
+  struct stat existing {};
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  RemoveStaleTemps(path);
+  const std::string temp = path + std::string(kTempInfix) + std::to_string(::getpid());
+  FileHandle file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
+  bool ok = file.valid() && Lock(file.fd(), LOCK_EX) &&
+            (!exists || ::fchmod(file.fd(), existing.st_mode & kPermissionBits) == 0) &&
+            WriteAll(file.fd(), text) && ::fsync(file.fd()) == 0;
+  int error = ok ? 0 : errno;
+  if (!file.Close() && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     ::unlink(temp.c_str());
-    std::cerr << "orvane: cannot write the class registry " << path << ": " << std::strerror(errno) << "\n";
+    SetMessage(message, "cannot write the class registry " + path + ": " + Reason(error));
+    return REGDB_E_WRITEREGDB;
   }
-  return ok;
+  SyncFolderOf(path);
+  return S_OK;
 }
-
-// Holds an exclusive advisory lock on "<path>.lock" while alive.
-class StoreLock {
- public:
-  explicit StoreLock(const std::string& path) {
-    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ >= 0) {
-      int rc;
-      do rc = ::flock(fd_, LOCK_EX);
-      while (rc != 0 && errno == EINTR);
-      if (rc != 0) {
-        ::close(fd_);
-        fd_ = -1;
-      }
-    }
-  }
-  ~StoreLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  StoreLock(const StoreLock&) = delete;
-  StoreLock& operator=(const StoreLock&) = delete;
-  bool locked() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
 
 std::string HomeDirectory() {
   const char* home = std::getenv("HOME");
@@ -129,36 +199,47 @@ std::string DefaultRegistryPath() {
   return base + "/orvane/registry.txt";
 }
 
-RegistryKey RegistryStore::Read() const {
+RegistryKey RegistryStore::Read(std::string* message) const {
   RegistryKey root;
-  Load(path_, &root);
+  Load(m_path, &root, message);
   return root;
 }
 
-bool RegistryStore::Update(const std::function<bool(RegistryKey& root)>& edit) {
+HRESULT RegistryStore::Update(const Edit& edit, std::string* message) {
+  std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
   std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(path_).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  StoreLock lock(path_);
-  if (!lock.locked()) {
-    std::cerr << "orvane: cannot lock the class registry " << path_ << "\n";
-    return false;
+  if (!parent.empty() && !std::filesystem::create_directories(parent, ec) && ec) {
+    SetMessage(message, "cannot make the folder of the class registry " + m_path + ": " + ec.message());
+    return REGDB_E_WRITEREGDB;
+  }
+  const std::string lockPath = m_path + ".lock";
+  FileHandle lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode));
+  if (!lock.valid() || !Lock(lock.fd(), LOCK_EX)) {
+    SetMessage(message, "cannot lock the class registry " + m_path + " (" + lockPath + "): " + Reason(errno));
+    return REGDB_E_WRITEREGDB;
   }
   RegistryKey root;
-  ReadResult loaded = Load(path_, &root);
-  if (loaded == ReadResult::kUnreadable) {
-    std::cerr << "orvane: cannot read the class registry " << path_ << ": " << std::strerror(errno) << "\n";
-    return false;
+  std::string loadMessage;
+  LoadResult loaded = Load(m_path, &root, &loadMessage);
+  if (loaded == LoadResult::kUnreadable) {
+    SetMessage(message, loadMessage);
+    return REGDB_E_READREGDB;
   }
   RegistryKey before = root;
-  if (!edit(root)) return false;
-  if (loaded != ReadResult::kDamaged && root == before) return true;
-  if (loaded == ReadResult::kDamaged) {
+  if (!edit(root)) return S_FALSE;
+  if (loaded != LoadResult::kDamaged && root == before) return S_OK;
+  if (HRESULT writable = CheckWritable(m_path, message); writable != S_OK) return writable;
+  if (loaded == LoadResult::kDamaged) {
     // Keep the damaged text for whoever wants to see what went wrong.
-    std::string damaged = path_ + ".damaged";
-    ::rename(path_.c_str(), damaged.c_str());
+    const std::string damaged = m_path + ".damaged";
+    if (::rename(m_path.c_str(), damaged.c_str()) != 0) {
+      SetMessage(message, "cannot set the damaged class registry " + m_path + " aside: " + Reason(errno));
+      return REGDB_E_WRITEREGDB;
+    }
   }
-  return WriteAtomically(path_, FormatRegistry(root));
+  HRESULT written = WriteAtomically(m_path, FormatRegistry(root), message);
+  if (written == S_OK && loaded == LoadResult::kDamaged) SetMessage(message, loadMessage);
+  return written;
 }
 
 }  // namespace orvane::registration

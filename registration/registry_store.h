@@ -4,35 +4,47 @@
 // Changes are made under an advisory lock on a sibling ".lock" file (two hosts starting at once
 // must not lose each other's keys) and written to a temporary file that then replaces the store,
 // so a reader sees the old or the new store, never half of one. A store file that cannot be
-// parsed is reported on stderr, kept beside as "<name>.damaged" at the next change, and rebuilt
-// from empty.
+// parsed reads as empty, is kept beside as "<name>.damaged" at the next change, and is rebuilt
+// from empty. Nothing here prints: what went wrong is handed to the caller.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "registration/registry_key.h"
+#include "results/hresult.h"
 
 namespace orvane::registration {
+
+// The component model's codes for a registry that cannot be read or written.
+inline constexpr HRESULT REGDB_E_READREGDB = static_cast<HRESULT>(0x80040150);
+inline constexpr HRESULT REGDB_E_WRITEREGDB = static_cast<HRESULT>(0x80040151);
 
 // Where the store of this user lives, read from the environment at each call.
 std::string DefaultRegistryPath();
 
 class RegistryStore {
  public:
-  explicit RegistryStore(std::string path) : path_(std::move(path)) {}
+  using Edit = std::function<bool(RegistryKey& root)>;
 
-  const std::string& path() const { return path_; }
+  explicit RegistryStore(std::string path) : m_path(std::move(path)) {}
 
-  // The store's keys; an empty tree when the file is missing or damaged.
-  RegistryKey Read() const;
+  const std::string& path() const { return m_path; }
 
-  // Runs edit on the current keys and writes them back when they changed. False when edit
-  // returns false (nothing is written) or the store cannot be locked or written.
-  bool Update(const std::function<bool(RegistryKey& root)>& edit);
+  // The store's keys; an empty tree when the file is missing, unreadable or damaged. For the
+  // last two *message names the file and says why; a missing file is no error.
+  RegistryKey Read(std::string* message = nullptr) const;
+
+  // Runs edit on the current keys and, when they changed, writes them back in one replacement
+  // of the file. S_OK when written or nothing changed; S_FALSE when edit returns false (nothing
+  // is written); REGDB_E_READREGDB or REGDB_E_WRITEREGDB when the store cannot be read, locked
+  // or written, with the file and the system's reason in *message. A damaged store is rebuilt
+  // (S_OK) and *message tells of the damage. A store file without write permission is not
+  // replaced, even where the folder would allow it.
+  HRESULT Update(const Edit& edit, std::string* message = nullptr);
 
  private:
-  std::string path_;
+  std::string m_path;
 };
 
 }  // namespace orvane::registration

@@ -146,6 +146,8 @@ std::string FormatRegistry(const RegistryKey& root) {
   std::string out(kRegistryHeader);
   out.push_back('\n');
   AppendKey(&out, "", root);
+  out += kRegistryEndLine;
+  out.push_back('\n');
   return out;
 }
 
@@ -153,6 +155,8 @@ bool ParseRegistry(std::string_view text, RegistryKey* root, std::string* error)
   RegistryKey parsed;
   RegistryKey* current = nullptr;
   bool headerSeen = false;
+  bool endExpected = false;
+  bool endSeen = false;
   int lineNumber = 0;
   std::string why;
   while (!text.empty()) {
@@ -163,11 +167,19 @@ bool ParseRegistry(std::string_view text, RegistryKey* root, std::string* error)
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     bool ok = true;
     if (!headerSeen) {
-      ok = line == kRegistryHeader;
+      endExpected = line == kRegistryHeader;
+      ok = endExpected || line == kRegistryHeaderVersion1;
       if (!ok) why = "not an Orvane registry (first line)";
       headerSeen = true;
-    } else if (line.empty() || line[0] == ';') {
+    } else if (line.empty()) {
       continue;
+    } else if (endSeen) {
+      ok = false;
+      why = "text after the end line";
+    } else if (line[0] == ';') {
+      continue;
+    } else if (endExpected && line == kRegistryEndLine) {
+      endSeen = true;
     } else if (line[0] == '[') {
       ok = ParseKeyLine(line, &parsed, &current, &why);
     } else if (current == nullptr) {
@@ -185,8 +197,8 @@ bool ParseRegistry(std::string_view text, RegistryKey* root, std::string* error)
       return false;
     }
   }
-  if (!headerSeen) {
-    if (error != nullptr) *error = "empty file";
+  if (!headerSeen || (endExpected && !endSeen)) {
+    if (error != nullptr) *error = !headerSeen ? "empty file" : "no end line: the file is cut short";
     *root = RegistryKey();
     return false;
   }

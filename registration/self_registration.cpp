@@ -1,6 +1,6 @@
 #include "registration/self_registration.h"
 
-#include <iostream>
+#include <string_view>
 
 #include "registration/class_registration.h"
 #include "registration/identity.h"
@@ -9,61 +9,60 @@
 namespace orvane::registration {
 namespace {
 
-bool LoadKernelLib(TypeLibrary* library) {
+struct Category {
+  com::Guid catid;
+  std::string_view description;
+};
+
+constexpr Category kControlCategories[] = {
+    {CATID_SafeForScripting, "Controls that are safely scriptable"},
+    {CATID_SafeForInitializing, "Controls safely initializable from persistent data"},
+};
+
+bool LoadKernelLib(TypeLibrary* library, std::string* message) {
   std::string error;
   if (ParseTypeLibrary(KernelLibResource(), library, &error)) return true;
-  std::cerr << "orvane: the carried type library cannot be read (" << error << ")\n";
+  if (message != nullptr) *message = "the carried type library cannot be read (" + error + ")";
   return false;
 }
 
-// A category and the control's membership of it; a failure here is not the caller's concern.
-void RegisterCategory(RegistryStore& store, const com::Guid& catid, std::string_view description) {
-  if (store.Update([&](RegistryKey& root) {
-        WriteCategory(root, catid, description);
-        return true;
-      }))
-    store.Update([&](RegistryKey& root) {
-      WriteImplementedCategory(root, CLSID_OrvaneCtrl, catid);
-      return true;
-    });
-}
+// The type library is the first part of either change: a store that takes no change fails there.
+HRESULT AsRegistrationResult(HRESULT updated) { return Failed(updated) ? SELFREG_E_TYPELIB : S_OK; }
 
 }  // namespace
 
-HRESULT RegisterServer(RegistryStore& store, const std::string& libraryPath) {
-  TypeLibrary library;
-  if (libraryPath.empty() || !LoadKernelLib(&library)) return SELFREG_E_TYPELIB;
-  if (!store.Update([&](RegistryKey& root) {
-        WriteTypeLibRegistration(root, library, libraryPath);
-        return true;
-      }))
+HRESULT RegisterServer(RegistryStore& store, const std::string& libraryPath, std::string* message) {
+  if (libraryPath.empty()) {
+    if (message != nullptr) *message = "the path of the library to register is unknown";
     return SELFREG_E_TYPELIB;
-  if (!store.Update([&](RegistryKey& root) {
+  }
+  TypeLibrary library;
+  if (!LoadKernelLib(&library, message)) return SELFREG_E_TYPELIB;
+  return AsRegistrationResult(store.Update(
+      [&](RegistryKey& root) {
+        WriteTypeLibRegistration(root, library, libraryPath);
         WriteControlClass(root, libraryPath);
         WritePropPageClass(root, libraryPath);
+        for (const Category& category : kControlCategories) {
+          WriteCategory(root, category.catid, category.description);
+          WriteImplementedCategory(root, CLSID_OrvaneCtrl, category.catid);
+        }
         return true;
-      }))
-    return SELFREG_E_CLASS;
-  RegisterCategory(store, CATID_SafeForScripting, "Controls that are safely scriptable");
-  RegisterCategory(store, CATID_SafeForInitializing, "Controls safely initializable from persistent data");
-  return S_OK;
+      },
+      message));
 }
 
-HRESULT UnregisterServer(RegistryStore& store) {
+HRESULT UnregisterServer(RegistryStore& store, std::string* message) {
   TypeLibrary library;
-  if (!LoadKernelLib(&library)) return SELFREG_E_TYPELIB;
-  if (!store.Update([&](RegistryKey& root) {
+  if (!LoadKernelLib(&library, message)) return SELFREG_E_TYPELIB;
+  return AsRegistrationResult(store.Update(
+      [&](RegistryKey& root) {
         RemoveTypeLibRegistration(root, library);
-        return true;
-      }))
-    return SELFREG_E_TYPELIB;
-  if (!store.Update([&](RegistryKey& root) {
         RemoveClass(root, CLSID_OrvaneCtrl, kControlProgId);
         RemoveClass(root, CLSID_OrvanePropPage, {});
         return true;
-      }))
-    return SELFREG_E_CLASS;
-  return S_OK;
+      },
+      message));
 }
 
 }  // namespace orvane::registration

@@ -1,5 +1,10 @@
 // What the library's DllRegisterServer and DllUnregisterServer do, on a given store and with the
 // library's path given, so that they can run on a private store.
+//
+// Each is one change of the store: every key is read, changed in memory and written back in one
+// replacement of the file, so a process killed half way leaves the old registration or the new
+// one, never a part of it. What went wrong goes to *message (the file and the system's reason);
+// nothing is printed.
 #pragma once
 
 #include <string>
@@ -9,13 +14,14 @@
 
 namespace orvane::registration {
 
-// In order: the type library (SELFREG_E_TYPELIB on failure), the two classes (SELFREG_E_CLASS),
-// then the two component categories and the control's membership of them, whose failures are
-// not reported. Repeating it leaves the same keys.
-HRESULT RegisterServer(RegistryStore& store, const std::string& libraryPath);
+// The type library, the two classes, the two component categories and the control's membership
+// of them. SELFREG_E_TYPELIB when the library's path is unknown, the carried type library cannot
+// be read or the store takes no change (the type library is the first thing registered).
+// Repeating it leaves the same keys.
+HRESULT RegisterServer(RegistryStore& store, const std::string& libraryPath, std::string* message = nullptr);
 
-// The type library (SELFREG_E_TYPELIB), then the two classes (SELFREG_E_CLASS). The categories
-// and the control's membership of them stay. Removing what is not registered succeeds.
-HRESULT UnregisterServer(RegistryStore& store);
+// Removes the type library and the two classes; the categories and the control's membership of
+// them stay. SELFREG_E_TYPELIB as for RegisterServer. Removing what is not registered succeeds.
+HRESULT UnregisterServer(RegistryStore& store, std::string* message = nullptr);
 
 }  // namespace orvane::registration

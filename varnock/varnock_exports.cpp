@@ -14,10 +14,9 @@ namespace {
 using registration::ClassFactory;
 
 // Made when the library is loaded, gone when it is unloaded.
-ClassFactory controlFactory(registration::CLSID_OrvaneCtrl, registration::kControlProgId, &CreateOrvaneControl);
-ClassFactory propPageFactory(registration::CLSID_OrvanePropPage, registration::kPropPageProgId,
-                             &CreateOrvanePropPage);
-ClassFactory* const factories[] = {&controlFactory, &propPageFactory};
+ClassFactory controlFactory(registration::CLSID_OrvaneCtrl, &CreateOrvaneControl);
+ClassFactory propPageFactory(registration::CLSID_OrvanePropPage, &CreateOrvanePropPage);
+ClassFactory* const kFactories[] = {&controlFactory, &propPageFactory};
 
 }  // namespace
 }  // namespace orvane::varnock
@@ -26,6 +25,8 @@ ClassFactory* const factories[] = {&controlFactory, &propPageFactory};
 
 using namespace orvane;
 
+// The entry points return only a code: the store's message has no way out through them, and the
+// library prints nothing.
 ORVANE_EXPORT HRESULT DllRegisterServer() {
   registration::RegistryStore store(registration::DefaultRegistryPath());
   return registration::RegisterServer(store,
@@ -41,7 +42,7 @@ ORVANE_EXPORT HRESULT DllGetClassObject(const com::Guid* clsid, const com::Guid*
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
   if (clsid == nullptr || iid == nullptr) return E_INVALIDARG;
-  return registration::GetClassObject(varnock::factories, *clsid, *iid, object);
+  return registration::GetClassObject(varnock::kFactories, *clsid, *iid, object);
 }
 
 ORVANE_EXPORT HRESULT DllCanUnloadNow() { return registration::CanUnloadNow() ? S_OK : S_FALSE; }

@@ -1,10 +1,15 @@
 #include "registration/registry_store.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "registration/registry_text.h"
@@ -17,11 +22,20 @@ using testing::ReadText;
 using testing::TempDataHome;
 using testing::WriteText;
 
-bool SetValue(RegistryStore& store, const char* path, const char* value) {
-  return store.Update([&](RegistryKey& root) {
-    root.Create(path).SetValue(RegistryKey::kDefault, value);
-    return true;
-  });
+HRESULT SetValue(RegistryStore& store, const char* path, const char* value, std::string* message = nullptr) {
+  return store.Update(
+      [&](RegistryKey& root) {
+        root.Create(path).SetValue(RegistryKey::kDefault, value);
+        return true;
+      },
+      message);
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+mode_t Mode(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 ino_t Inode(const std::string& path) {
@@ -51,8 +65,8 @@ TEST(RegistryStorePath, FollowsXdgDataHomeAndIgnoresARelativeOne) {
 TEST(RegistryStore, CreatesItsFolderAndWritesTheFormatThroughATemporaryFile) {
   TempDataHome home;
   RegistryStore store(DefaultRegistryPath());
-  ASSERT_TRUE(SetValue(store, "A\\B", "value"));
-  EXPECT_EQ(ReadText(home.StorePath()), "Orvane registry 1\n[A]\n[A\\B]\n@=\"value\"\n");
+  ASSERT_EQ(SetValue(store, "A\\B", "value"), S_OK);
+  EXPECT_EQ(ReadText(home.StorePath()), "Orvane registry 2\n[A]\n[A\\B]\n@=\"value\"\nend\n");
   // Only the store and its lock remain: the temporary file was renamed over the store.
   EXPECT_EQ(FilesIn(home.dir() + "/orvane"), (std::vector<std::string>{"registry.txt", "registry.txt.lock"}));
   RegistryKey root = store.Read();
@@ -63,44 +77,46 @@ TEST(RegistryStore, CreatesItsFolderAndWritesTheFormatThroughATemporaryFile) {
 TEST(RegistryStore, AChangeReplacesTheFileAndNoChangeLeavesItAlone) {
   TempDataHome home;
   RegistryStore store(home.StorePath());
-  ASSERT_TRUE(SetValue(store, "A", "1"));
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
   ino_t first = Inode(home.StorePath());
-  ASSERT_TRUE(SetValue(store, "A", "1"));
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
   EXPECT_EQ(Inode(home.StorePath()), first);
-  ASSERT_TRUE(SetValue(store, "A", "2"));
+  ASSERT_EQ(SetValue(store, "A", "2"), S_OK);
   EXPECT_NE(Inode(home.StorePath()), first);
 }
 
 TEST(RegistryStore, NothingIsWrittenForAMissingStoreLeftEmptyOrARefusedEdit) {
   TempDataHome home;
   RegistryStore store(home.StorePath());
-  EXPECT_TRUE(store.Update([](RegistryKey& root) { return root.Delete("Nothing"), true; }));
+  EXPECT_EQ(store.Update([](RegistryKey& root) { return root.Delete("Nothing"), true; }), S_OK);
   EXPECT_FALSE(std::filesystem::exists(home.StorePath()));
-  EXPECT_FALSE(store.Update([](RegistryKey& root) {
+  EXPECT_EQ(store.Update([](RegistryKey& root) {
     root.Create("Half done");
     return false;
-  }));
+  }),
+            S_FALSE);
   EXPECT_FALSE(std::filesystem::exists(home.StorePath()));
-  EXPECT_TRUE(store.Read().empty());
+  std::string message = "untouched";
+  EXPECT_TRUE(store.Read(&message).empty());
+  EXPECT_EQ(message, "untouched");  // a missing store is no error
 }
 
 TEST(RegistryStore, ADamagedStoreIsReportedReadAsEmptyAndRebuiltKeepingTheDamagedText) {
   TempDataHome home;
-  const std::string damaged = "Orvane registry 1\n[CLSID\\{X}]\n@=\"cut off";
+  const std::string damaged = "Orvane registry 2\n[CLSID\\{X}]\n@=\"cut off";
   WriteText(home.StorePath(), damaged);
   RegistryStore store(home.StorePath());
 
-  ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(store.Read().empty());
-  std::string report = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(report.find(home.StorePath()), std::string::npos) << report;
-  EXPECT_NE(report.find("damaged"), std::string::npos) << report;
-  EXPECT_NE(report.find("line 3"), std::string::npos) << report;
+  std::string report;
+  EXPECT_TRUE(store.Read(&report).empty());
+  EXPECT_TRUE(Contains(report, home.StorePath())) << report;
+  EXPECT_TRUE(Contains(report, "damaged")) << report;
+  EXPECT_TRUE(Contains(report, "line 3")) << report;
 
-  ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(SetValue(store, "Fresh", "key"));
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(ReadText(home.StorePath()), "Orvane registry 1\n[Fresh]\n@=\"key\"\n");
+  std::string rebuilt;
+  ASSERT_EQ(SetValue(store, "Fresh", "key", &rebuilt), S_OK);
+  EXPECT_TRUE(Contains(rebuilt, "damaged")) << rebuilt;
+  EXPECT_EQ(ReadText(home.StorePath()), "Orvane registry 2\n[Fresh]\n@=\"key\"\nend\n");
   EXPECT_EQ(ReadText(home.StorePath() + ".damaged"), damaged);
 }
 
@@ -108,21 +124,161 @@ TEST(RegistryStore, ADamagedStoreIsRebuiltEvenWhenTheEditChangesNothing) {
   TempDataHome home;
   WriteText(home.StorePath(), std::string("\0\0\0garbage", 10));
   RegistryStore store(home.StorePath());
-  ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(store.Update([](RegistryKey&) { return true; }));
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(ReadText(home.StorePath()), std::string(kRegistryHeader) + "\n");
+  EXPECT_EQ(store.Update([](RegistryKey&) { return true; }), S_OK);
+  EXPECT_EQ(ReadText(home.StorePath()), std::string(kRegistryHeader) + "\nend\n");
 }
 
-TEST(RegistryStore, AStoreThatCannotBeWrittenFailsTheUpdate) {
+TEST(RegistryStore, AStoreCutShortAtALineEndIsDamagedNotSmaller) {
   TempDataHome home;
-  // A file where the store's folder should be: nothing can be created under it.
-  WriteText(home.dir() + "/blocked", "not a folder");
-  RegistryStore store(home.dir() + "/blocked/orvane/registry.txt");
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(SetValue(store, "A", "1"));
-  EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
-  EXPECT_TRUE(store.Read().empty());
+  RegistryStore store(home.StorePath());
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
+  ASSERT_EQ(SetValue(store, "B", "2"), S_OK);
+  std::string whole = ReadText(home.StorePath());
+  // Cut after the first key's value: every line left is whole, only the end line is missing.
+  std::string cut = whole.substr(0, whole.find("[B]"));
+  WriteText(home.StorePath(), cut);
+  std::string report;
+  EXPECT_TRUE(store.Read(&report).empty());
+  EXPECT_TRUE(Contains(report, "damaged")) << report;
+  ASSERT_EQ(SetValue(store, "C", "3"), S_OK);
+  EXPECT_EQ(ReadText(home.StorePath() + ".damaged"), cut);
+}
+
+TEST(RegistryStore, AVersionOneStoreWithoutEndLineIsReadAndRewrittenAsVersionTwo) {
+  TempDataHome home;
+  WriteText(home.StorePath(), "Orvane registry 1\n[A]\n@=\"old\"\n");
+  RegistryStore store(home.StorePath());
+  std::string message;
+  RegistryKey root = store.Read(&message);
+  EXPECT_EQ(message, "");
+  ASSERT_NE(root.Find("A"), nullptr);
+  EXPECT_EQ(*root.Find("A")->Value(""), "old");
+  ASSERT_EQ(SetValue(store, "B", "new"), S_OK);
+  EXPECT_EQ(ReadText(home.StorePath()), "Orvane registry 2\n[A]\n@=\"old\"\n[B]\n@=\"new\"\nend\n");
+  EXPECT_FALSE(std::filesystem::exists(home.StorePath() + ".damaged"));
+}
+
+struct UnwritableCase {
+  const char* name;
+  // Makes the store at path (whose folder exists) one that cannot be written; returns the path
+  // the message must name.
+  std::string (*block)(const std::string& dir);
+  HRESULT result;
+  const char* reason;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+class RegistryStoreUnwritableTest : public ::testing::TestWithParam<UnwritableCase> {};
+
+// Each of these fails for root too.
+TEST_P(RegistryStoreUnwritableTest, FailsNamingTheFileAndTheReasonAndChangesNothing) {
+  TempDataHome home;
+  std::string path = GetParam().block(home.dir());
+  RegistryStore store(path);
+  std::string message;
+  EXPECT_EQ(SetValue(store, "A", "1", &message), GetParam().result);
+  EXPECT_TRUE(Contains(message, path)) << message;
+  EXPECT_TRUE(Contains(message, GetParam().reason)) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryStoreUnwritableTest,
+    ::testing::Values(
+        // A file where the store's folder should be: nothing can be created under it.
+        UnwritableCase{"FileForFolder",
+                       [](const std::string& dir) {
+                         WriteText(dir + "/blocked", "not a folder");
+                         return dir + "/blocked/orvane/registry.txt";
+                       },
+                       REGDB_E_WRITEREGDB, "Not a directory"},
+        UnwritableCase{"FolderForFile",
+                       [](const std::string& dir) {
+                         std::filesystem::create_directories(dir + "/orvane/registry.txt");
+                         return dir + "/orvane/registry.txt";
+                       },
+                       REGDB_E_READREGDB, "Is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegistryStore, AReadOnlyStoreFileIsNotReplacedByAWritableOne) {
+  TempDataHome home;
+  RegistryStore store(home.StorePath());
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
+  const std::string before = ReadText(home.StorePath());
+  const ino_t inode = Inode(home.StorePath());
+  ASSERT_EQ(::chmod(home.StorePath().c_str(), 0444), 0);
+
+  // Reading and changing nothing are still fine.
+  EXPECT_NE(store.Read().Find("A"), nullptr);
+  EXPECT_EQ(SetValue(store, "A", "1"), S_OK);
+  std::string message;
+  EXPECT_EQ(SetValue(store, "A", "2", &message), REGDB_E_WRITEREGDB);
+  EXPECT_TRUE(Contains(message, home.StorePath())) << message;
+  EXPECT_TRUE(Contains(message, "read-only")) << message;
+  EXPECT_EQ(ReadText(home.StorePath()), before);
+  EXPECT_EQ(Inode(home.StorePath()), inode);
+  EXPECT_EQ(Mode(home.StorePath()), 0444u);
+  EXPECT_EQ(FilesIn(home.dir() + "/orvane"), (std::vector<std::string>{"registry.txt", "registry.txt.lock"}));
+}
+
+TEST(RegistryStore, AReplacedStoreKeepsItsPermissions) {
+  TempDataHome home;
+  RegistryStore store(home.StorePath());
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
+  ASSERT_EQ(::chmod(home.StorePath().c_str(), 0600), 0);
+  ASSERT_EQ(SetValue(store, "A", "2"), S_OK);
+  EXPECT_EQ(Mode(home.StorePath()), 0600u);
+}
+
+TEST(RegistryStore, AReadOnlyFolderFailsNamingTheFileAndKeepsTheStore) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  TempDataHome home;
+  RegistryStore store(home.StorePath());
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
+  const std::string before = ReadText(home.StorePath());
+  const std::string folder = home.dir() + "/orvane";
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  std::string message;
+  EXPECT_EQ(SetValue(store, "A", "2", &message), REGDB_E_WRITEREGDB);
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_TRUE(Contains(message, home.StorePath())) << message;
+  EXPECT_TRUE(Contains(message, std::strerror(EACCES))) << message;
+  EXPECT_EQ(ReadText(home.StorePath()), before);
+}
+
+// Sets a file's times to the given age.
+void AgeFile(const std::string& path, std::chrono::seconds age) {
+  auto when = std::filesystem::file_time_type::clock::now() - age;
+  std::filesystem::last_write_time(path, when);
+}
+
+TEST(RegistryStore, AWriteRemovesTheStaleTemporaryFilesOfKilledWriters) {
+  TempDataHome home;
+  RegistryStore store(home.StorePath());
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
+  const std::string folder = home.dir() + "/orvane/";
+  const std::chrono::minutes old(2);
+  WriteText(folder + "registry.txt.tmp.999991", "stale");
+  AgeFile(folder + "registry.txt.tmp.999991", old);
+  WriteText(folder + "registry.txt.tmp.999992", "written just now");
+  WriteText(folder + "registry.txt.tmp.999993", "old but its writer is alive");
+  AgeFile(folder + "registry.txt.tmp.999993", old);
+  WriteText(folder + "registry.txt.tmp.notes", "not a writer's");
+  AgeFile(folder + "registry.txt.tmp.notes", old);
+  WriteText(folder + "other.txt.tmp.999994", "another store's");
+  AgeFile(folder + "other.txt.tmp.999994", old);
+  int held = ::open((folder + "registry.txt.tmp.999993").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  // A change that writes nothing leaves them; the next write clears the stale one only.
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
+  EXPECT_TRUE(std::filesystem::exists(folder + "registry.txt.tmp.999991"));
+  ASSERT_EQ(SetValue(store, "A", "2"), S_OK);
+  ::close(held);
+  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"other.txt.tmp.999994", "registry.txt", "registry.txt.lock",
+                                                       "registry.txt.tmp.999992", "registry.txt.tmp.999993",
+                                                       "registry.txt.tmp.notes"}));
 }
 
 TEST(RegistryStore, ProcessesChangingTheStoreAtOnceLoseNoChange) {
@@ -138,7 +294,7 @@ TEST(RegistryStore, ProcessesChangingTheStoreAtOnceLoseNoChange) {
       bool ok = true;
       for (int c = 0; c < kChanges; ++c) {
         std::string key = "P" + std::to_string(p) + "\\K" + std::to_string(c);
-        ok = SetValue(store, key.c_str(), "x") && ok;
+        ok = SetValue(store, key.c_str(), "x") == S_OK && ok;
       }
       ::_exit(ok ? 0 : 1);
     }

@@ -29,21 +29,30 @@ TEST(RegistryText, WritesOneSectionPerKeyInSortedOrder) {
   root.Create("A").SetValue(RegistryKey::kDefault, "first");
   root.Create("b\\x");
   EXPECT_EQ(FormatRegistry(root),
-            "Orvane registry 1\n"
+            "Orvane registry 2\n"
             "[A]\n"
             "@=\"first\"\n"
             "[b]\n"
             "[b\\x]\n"
             "[b\\y]\n"
-            "\"ThreadingModel\"=\"Apartment\"\n");
+            "\"ThreadingModel\"=\"Apartment\"\n"
+            "end\n");
 }
 
-TEST(RegistryText, AcceptsCommentsBlankLinesAndCrLf) {
+class RegistryTextReadTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RegistryTextReadTest, AcceptsCommentsBlankLinesAndCrLf) {
   RegistryKey root;
-  ASSERT_TRUE(ParseRegistry("Orvane registry 1\r\n; note\r\n\r\n[K\\L]\r\n@=\"v\"\r\n", &root, nullptr));
+  std::string error;
+  ASSERT_TRUE(ParseRegistry(GetParam(), &root, &error)) << error;
   ASSERT_NE(root.Find("K\\L"), nullptr);
   EXPECT_EQ(*root.Find("K\\L")->Value(""), "v");
 }
+
+// Version 1 files have no end line; version 2 files may end in blank lines after theirs.
+INSTANTIATE_TEST_SUITE_P(Versions, RegistryTextReadTest,
+                         ::testing::Values("Orvane registry 1\r\n; note\r\n\r\n[K\\L]\r\n@=\"v\"\r\n",
+                                           "Orvane registry 2\r\n; note\r\n\r\n[K\\L]\r\n@=\"v\"\r\nend\r\n\r\n"));
 
 TEST(RegistryKeyTree, NamesCompareWithoutCaseAndKeepTheirSpelling) {
   RegistryKey root;
@@ -114,7 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"ValueTwice", "Orvane registry 1\n[A]\n@=\"1\"\n@=\"2\"\n", "line 4"},
                       DamagedCase{"EmptyQuotedName", "Orvane registry 1\n[A]\n\"\"=\"v\"\n", "line 3"},
                       DamagedCase{"Garbage", "Orvane registry 1\n[A]\n\x01\x02\x03\n", "line 3"},
-                      DamagedCase{"ControlByteInKey", "Orvane registry 1\n[A\x01]\n", "line 2"}),
+                      DamagedCase{"ControlByteInKey", "Orvane registry 1\n[A\x01]\n", "line 2"},
+                      DamagedCase{"CutAtALineEnd", "Orvane registry 2\n[A]\n@=\"whole line\"\n", "cut short"},
+                      DamagedCase{"CutInTheEndLine", "Orvane registry 2\n[A]\nen", "line 3"},
+                      DamagedCase{"HeaderOnly", "Orvane registry 2\n", "cut short"},
+                      DamagedCase{"TextAfterTheEnd", "Orvane registry 2\n[A]\nend\n[B]\n", "line 4"},
+                      DamagedCase{"EndLineInVersionOne", "Orvane registry 1\n[A]\nend\n", "line 3"},
+                      DamagedCase{"UnknownVersion", "Orvane registry 3\n[A]\nend\n", "line 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

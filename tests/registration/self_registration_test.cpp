@@ -1,8 +1,12 @@
 #include "registration/self_registration.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "registration/guid_text.h"
 #include "registration/identity.h"
@@ -18,6 +22,56 @@ using testing::TempDataHome;
 using testing::WriteText;
 
 constexpr const char* kLibrary = "/opt/orvane/lib/libVarnock.so";
+// The property page's ProgID, which registration does not write.
+constexpr const char* kPropPageProgId = "DIRUDE.OrvanePropPage.1";
+
+// The class a ProgID names in the user's store, from <ProgID>\CLSID.
+std::optional<com::Guid> FindClassIdByProgId(std::string_view progId) {
+  if (!IsValidKeyName(progId)) return std::nullopt;
+  RegistryKey root = RegistryStore(DefaultRegistryPath()).Read();
+  const RegistryKey* key = root.Find(std::string(progId) + "\\CLSID");
+  const std::string* text = key != nullptr ? key->Value(RegistryKey::kDefault) : nullptr;
+  com::Guid clsid{};
+  if (text == nullptr || !GuidFromString(*text, &clsid)) return std::nullopt;
+  return clsid;
+}
+
+// Counts the files renamed onto the store: each is one complete state of it on disk. Creations
+// are watched too, only so that two renames in a row are not merged into one event.
+class StoreReplacementWatch {
+ public:
+  explicit StoreReplacementWatch(const std::string& storePath)
+      : m_name(std::filesystem::path(storePath).filename()), m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    std::filesystem::create_directories(std::filesystem::path(storePath).parent_path());
+    if (m_fd >= 0) ::inotify_add_watch(m_fd, std::filesystem::path(storePath).parent_path().c_str(), IN_MOVED_TO | IN_CREATE);
+  }
+  ~StoreReplacementWatch() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  StoreReplacementWatch(const StoreReplacementWatch&) = delete;
+  StoreReplacementWatch& operator=(const StoreReplacementWatch&) = delete;
+
+  bool watching() const { return m_fd >= 0; }
+
+  // Replacements since the last call.
+  int Take() {
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+      if (n <= 0) return count;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && m_name == event->name) ++count;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+ private:
+  std::string m_name;
+  int m_fd;
+};
 
 // Every key as "path" and every value as "path | name = value" (@ for the default value).
 void Flatten(const RegistryKey& key, const std::string& path, std::vector<std::string>* out) {
@@ -129,58 +183,78 @@ std::vector<std::string> RegisteredKeys() {
 
 class SelfRegistrationTest : public ::testing::Test {
  protected:
-  TempDataHome home_;
-  RegistryStore store_{home_.StorePath()};
+  TempDataHome m_home;
+  RegistryStore m_store{m_home.StorePath()};
 };
 
 TEST_F(SelfRegistrationTest, WritesExactlyTheKeysAndValuesOfTheClassesTypeLibraryAndCategories) {
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
-  EXPECT_EQ(Flatten(store_.Read()), RegisteredKeys());
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  EXPECT_EQ(Flatten(m_store.Read()), RegisteredKeys());
+}
+
+TEST_F(SelfRegistrationTest, EachRegistrationAndUnregistrationIsOneReplacementOfTheStore) {
+  StoreReplacementWatch watch(m_home.StorePath());
+  ASSERT_TRUE(watch.watching());
+  ASSERT_EQ(RegisterServer(m_store, "/old/place/libVarnock.so"), S_OK);
+  EXPECT_EQ(watch.Take(), 1);
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  EXPECT_EQ(watch.Take(), 1);
+  EXPECT_EQ(Flatten(m_store.Read()), RegisteredKeys());
+  ASSERT_EQ(UnregisterServer(m_store), S_OK);
+  EXPECT_EQ(watch.Take(), 1);
+  EXPECT_EQ(Flatten(m_store.Read()), kCategoryKeys);
+  // Nothing left to change: the store is not rewritten.
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  ASSERT_EQ(UnregisterServer(m_store), S_OK);
+  ASSERT_EQ(UnregisterServer(m_store), S_OK);
+  EXPECT_EQ(watch.Take(), 2);
 }
 
 TEST_F(SelfRegistrationTest, RegisteringTwiceLeavesOneSetOfKeys) {
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
-  std::string once = ReadText(home_.StorePath());
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
-  EXPECT_EQ(ReadText(home_.StorePath()), once);
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  std::string once = ReadText(m_home.StorePath());
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  EXPECT_EQ(ReadText(m_home.StorePath()), once);
 }
 
 TEST_F(SelfRegistrationTest, RegisteringFromAnotherPlaceMovesTheServerPaths) {
-  ASSERT_EQ(RegisterServer(store_, "/old/place/libVarnock.so"), S_OK);
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
-  EXPECT_EQ(Flatten(store_.Read()), RegisteredKeys());
+  ASSERT_EQ(RegisterServer(m_store, "/old/place/libVarnock.so"), S_OK);
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  EXPECT_EQ(Flatten(m_store.Read()), RegisteredKeys());
 }
 
 TEST_F(SelfRegistrationTest, UnregisteringRemovesClassesAndTypeLibraryButLeavesTheCategories) {
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
-  ASSERT_EQ(UnregisterServer(store_), S_OK);
-  EXPECT_EQ(Flatten(store_.Read()), kCategoryKeys);
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  ASSERT_EQ(UnregisterServer(m_store), S_OK);
+  EXPECT_EQ(Flatten(m_store.Read()), kCategoryKeys);
   // Again: nothing left to remove is no failure.
-  ASSERT_EQ(UnregisterServer(store_), S_OK);
-  EXPECT_EQ(Flatten(store_.Read()), kCategoryKeys);
+  ASSERT_EQ(UnregisterServer(m_store), S_OK);
+  EXPECT_EQ(Flatten(m_store.Read()), kCategoryKeys);
   // And back: the same keys as a first registration.
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
-  EXPECT_EQ(Flatten(store_.Read()), RegisteredKeys());
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  EXPECT_EQ(Flatten(m_store.Read()), RegisteredKeys());
 }
 
 TEST_F(SelfRegistrationTest, UnregisteringWhatWasNeverRegisteredSucceedsAndWritesNothing) {
-  EXPECT_EQ(UnregisterServer(store_), S_OK);
-  EXPECT_FALSE(std::filesystem::exists(home_.StorePath()));
+  EXPECT_EQ(UnregisterServer(m_store), S_OK);
+  EXPECT_FALSE(std::filesystem::exists(m_home.StorePath()));
 }
 
 TEST_F(SelfRegistrationTest, OtherKeysSurviveRegistrationAndUnregistration) {
-  ASSERT_TRUE(store_.Update([](RegistryKey& root) {
+  ASSERT_EQ(m_store.Update([](RegistryKey& root) {
     root.Create("CLSID\\{11111111-2222-3333-4444-555555555555}\\InprocServer32").SetValue("", "/other.so");
     // Another library's registration of an interface ID is not ours to take away.
     root.Create("Interface\\{68024FBF-2A58-4F8D-AC52-469EE10CDEFD}\\TypeLib")
         .SetValue("", "{99999999-2222-3333-4444-555555555555}");
     root.Create("Other.ProgId\\CLSID").SetValue("", "{11111111-2222-3333-4444-555555555555}");
     return true;
-  }));
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
+  }),
+            S_OK);
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
   // Registration claims the interface for KernelLib, as the platform's does.
-  ASSERT_EQ(UnregisterServer(store_), S_OK);
-  std::vector<std::string> after = Flatten(store_.Read());
+  ASSERT_EQ(UnregisterServer(m_store), S_OK);
+  std::vector<std::string> after = Flatten(m_store.Read());
   for (const std::string& line : {std::string("CLSID\\{11111111-2222-3333-4444-555555555555}\\InprocServer32 | @ = "
                                               "/other.so"),
                                   std::string("Other.ProgId\\CLSID | @ = {11111111-2222-3333-4444-555555555555}")})
@@ -188,55 +262,60 @@ TEST_F(SelfRegistrationTest, OtherKeysSurviveRegistrationAndUnregistration) {
 }
 
 TEST_F(SelfRegistrationTest, AnInterfaceOfAnotherLibraryIsLeftByUnregistration) {
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
   const std::string path = "Interface\\{BAB8B783-08E7-4AC8-AE3F-6E4DF1AD8B94}\\TypeLib";
-  ASSERT_TRUE(store_.Update([&](RegistryKey& root) {
+  ASSERT_EQ(m_store.Update([&](RegistryKey& root) {
     root.Find(path)->SetValue("", "{99999999-2222-3333-4444-555555555555}");
     return true;
-  }));
-  ASSERT_EQ(UnregisterServer(store_), S_OK);
-  RegistryKey root = store_.Read();
+  }),
+            S_OK);
+  ASSERT_EQ(UnregisterServer(m_store), S_OK);
+  RegistryKey root = m_store.Read();
   EXPECT_NE(root.Find(path), nullptr);
   EXPECT_EQ(root.Find("Interface\\{68024FBF-2A58-4F8D-AC52-469EE10CDEFD}"), nullptr);
 }
 
 TEST_F(SelfRegistrationTest, ADamagedStoreIsRebuiltByRegistration) {
-  WriteText(home_.StorePath(), "Orvane registry 1\n[CLSID\\{2A320665\n");
-  ::testing::internal::CaptureStderr();
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
-  std::string report = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(report.find("damaged"), std::string::npos);
-  EXPECT_EQ(Flatten(store_.Read()), RegisteredKeys());
-  EXPECT_TRUE(std::filesystem::exists(home_.StorePath() + ".damaged"));
+  WriteText(m_home.StorePath(), "Orvane registry 1\n[CLSID\\{2A320665\n");
+  std::string report;
+  ASSERT_EQ(RegisterServer(m_store, kLibrary, &report), S_OK);
+  EXPECT_NE(report.find("damaged"), std::string::npos) << report;
+  EXPECT_NE(report.find(m_home.StorePath()), std::string::npos) << report;
+  EXPECT_EQ(Flatten(m_store.Read()), RegisteredKeys());
+  EXPECT_TRUE(std::filesystem::exists(m_home.StorePath() + ".damaged"));
 }
 
 TEST_F(SelfRegistrationTest, AStoreThatCannotBeWrittenFailsAtTheTypeLibraryStep) {
-  WriteText(home_.dir() + "/blocked", "not a folder");
-  RegistryStore blocked(home_.dir() + "/blocked/registry.txt");
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RegisterServer(blocked, kLibrary), SELFREG_E_TYPELIB);
-  EXPECT_EQ(UnregisterServer(blocked), SELFREG_E_TYPELIB);
-  ::testing::internal::GetCapturedStderr();
+  WriteText(m_home.dir() + "/blocked", "not a folder");
+  RegistryStore blocked(m_home.dir() + "/blocked/registry.txt");
+  std::string registering, unregistering;
+  EXPECT_EQ(RegisterServer(blocked, kLibrary, &registering), SELFREG_E_TYPELIB);
+  EXPECT_EQ(UnregisterServer(blocked, &unregistering), SELFREG_E_TYPELIB);
+  for (const std::string& message : {registering, unregistering}) {
+    EXPECT_NE(message.find(m_home.dir() + "/blocked"), std::string::npos) << message;
+    EXPECT_NE(message.find("Not a directory"), std::string::npos) << message;
+  }
 }
 
 TEST_F(SelfRegistrationTest, AnUnknownLibraryPathFailsAtTheTypeLibraryStep) {
-  EXPECT_EQ(RegisterServer(store_, ""), SELFREG_E_TYPELIB);
-  EXPECT_FALSE(std::filesystem::exists(home_.StorePath()));
+  std::string message;
+  EXPECT_EQ(RegisterServer(m_store, "", &message), SELFREG_E_TYPELIB);
+  EXPECT_FALSE(message.empty());
+  EXPECT_FALSE(std::filesystem::exists(m_home.StorePath()));
 }
 
 TEST_F(SelfRegistrationTest, AHostFindsTheServerOfAClassAndTheClassOfAProgId) {
   EXPECT_FALSE(FindInprocServer(CLSID_OrvaneCtrl).has_value());
-  ASSERT_EQ(RegisterServer(store_, kLibrary), S_OK);
-  // The one-argument forms read the user's store, here the test's XDG data directory.
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  // The one-argument form reads the user's store, here the test's XDG data directory.
   EXPECT_EQ(FindInprocServer(CLSID_OrvaneCtrl), std::optional<std::string>(kLibrary));
   EXPECT_EQ(FindInprocServer(CLSID_OrvanePropPage), std::optional<std::string>(kLibrary));
   EXPECT_EQ(FindInprocServer(DIID_DKernel), std::nullopt);
   EXPECT_EQ(FindClassIdByProgId(kControlProgId), std::optional<com::Guid>(CLSID_OrvaneCtrl));
   EXPECT_EQ(FindClassIdByProgId("dirude.orvanectrl.1"), std::optional<com::Guid>(CLSID_OrvaneCtrl));
-  // The property page's ProgID stays with its factory: registration does not write it.
   EXPECT_EQ(FindClassIdByProgId(kPropPageProgId), std::nullopt);
   EXPECT_EQ(FindClassIdByProgId("A\\B"), std::nullopt);
-  ASSERT_EQ(UnregisterServer(store_), S_OK);
+  ASSERT_EQ(UnregisterServer(m_store), S_OK);
   EXPECT_EQ(FindInprocServer(CLSID_OrvaneCtrl), std::nullopt);
   EXPECT_EQ(FindClassIdByProgId(kControlProgId), std::nullopt);
 }

@@ -63,7 +63,7 @@ class VarnockLibraryTest : public ::testing::Test {
     return static_cast<com::IClassFactory*>(object);
   }
 
-  testing::TempDataHome home_;
+  testing::TempDataHome m_home;
 };
 
 TEST_F(VarnockLibraryTest, ExportsOnlyItsFourEntryPoints) {
@@ -81,7 +81,7 @@ TEST_F(VarnockLibraryTest, RegistersItsOwnPathInTheUsersStoreAndUnregisters) {
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(FindInprocServer(CLSID_OrvaneCtrl), std::optional<std::string>(path));
   EXPECT_EQ(FindInprocServer(CLSID_OrvanePropPage), std::optional<std::string>(path));
-  RegistryKey root = RegistryStore(home_.StorePath()).Read();
+  RegistryKey root = RegistryStore(m_home.StorePath()).Read();
   const RegistryKey* bitmap = root.Find("CLSID\\{2A320665-EF5B-458B-9A4C-6E29D8C3DAB3}\\ToolboxBitmap32");
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(*bitmap->Value(""), path + ", 1");
@@ -89,18 +89,19 @@ TEST_F(VarnockLibraryTest, RegistersItsOwnPathInTheUsersStoreAndUnregisters) {
   ASSERT_EQ(Library().unregisterServer(), S_OK);
   EXPECT_EQ(FindInprocServer(CLSID_OrvaneCtrl), std::nullopt);
   EXPECT_EQ(FindInprocServer(CLSID_OrvanePropPage), std::nullopt);
-  root = RegistryStore(home_.StorePath()).Read();
+  root = RegistryStore(m_home.StorePath()).Read();
   EXPECT_NE(root.Find("Component Categories\\{7DD95801-9882-11CF-9FA9-00AA006C42C4}"), nullptr);
   EXPECT_EQ(root.Find("TypeLib"), nullptr);
 }
 
 TEST_F(VarnockLibraryTest, AStoreThatCannotBeWrittenFailsRegistrationWithTheTypeLibraryCode) {
-  testing::WriteText(home_.dir() + "/blocked", "a file where the data folder should be");
-  ::setenv("XDG_DATA_HOME", (home_.dir() + "/blocked").c_str(), 1);
+  testing::WriteText(m_home.dir() + "/blocked", "a file where the data folder should be");
+  ::setenv("XDG_DATA_HOME", (m_home.dir() + "/blocked").c_str(), 1);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Library().registerServer(), SELFREG_E_TYPELIB);
   EXPECT_EQ(Library().unregisterServer(), SELFREG_E_TYPELIB);
-  EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+  // The entry points can only return a code: the library prints nothing, the host tells the user.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 struct ClassCase {
