@@ -16,15 +16,15 @@ HRESULT ClassFactory::QueryInterface(const com::Guid& iid, void** object) {
 }
 
 uint32_t ClassFactory::AddRef() {
-  uint32_t refs = ++refs_;
+  uint32_t refs = ++m_refs;
   if (refs == 1) ObjectCreated();
   return refs;
 }
 
 uint32_t ClassFactory::Release() {
   // The factory is static: the last release only tells the module it is no longer held.
-  uint32_t refs = refs_.load();
-  while (refs > 0 && !refs_.compare_exchange_weak(refs, refs - 1)) {
+  uint32_t refs = m_refs.load();
+  while (refs > 0 && !m_refs.compare_exchange_weak(refs, refs - 1)) {
   }
   if (refs == 0) return 0;  // an unbalanced release must not drive the count below zero
   if (refs == 1) ObjectDestroyed();
@@ -35,12 +35,15 @@ HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::Guid& iid,
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
   if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-  if (create_ == nullptr) return E_FAIL;
-  return create_(iid, object);
+  if (m_create == nullptr) return E_FAIL;
+  return m_create(iid, object);
 }
 
 HRESULT ClassFactory::LockServer(int32_t lock) {
-  registration::LockServer(lock != 0);
+  if (lock != 0)
+    ServerLocked();
+  else
+    ServerUnlocked();
   return S_OK;
 }
 

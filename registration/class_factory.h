@@ -16,13 +16,11 @@ using ObjectCreator = HRESULT (*)(const com::Guid& iid, void** object);
 class ClassFactory final : public com::IClassFactory {
  public:
   // A null creator is a class whose objects cannot be made in this build (E_FAIL).
-  ClassFactory(const com::Guid& clsid, const char* progId, ObjectCreator create)
-      : clsid_(clsid), progId_(progId), create_(create) {}
+  ClassFactory(const com::Guid& clsid, ObjectCreator create) : m_clsid(clsid), m_create(create) {}
   ClassFactory(const ClassFactory&) = delete;
   ClassFactory& operator=(const ClassFactory&) = delete;
 
-  const com::Guid& clsid() const { return clsid_; }
-  const char* progId() const { return progId_; }
+  const com::Guid& clsid() const { return m_clsid; }
 
   HRESULT QueryInterface(const com::Guid& iid, void** object) override;
   uint32_t AddRef() override;
@@ -31,10 +29,9 @@ class ClassFactory final : public com::IClassFactory {
   HRESULT LockServer(int32_t lock) override;
 
  private:
-  com::Guid clsid_;
-  const char* progId_;
-  ObjectCreator create_;
-  std::atomic<uint32_t> refs_{0};
+  com::Guid m_clsid;
+  ObjectCreator m_create;
+  std::atomic<uint32_t> m_refs{0};
 };
 
 // The factory of clsid among factories, as interface iid; CLASS_E_CLASSNOTAVAILABLE when none

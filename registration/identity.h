@@ -10,7 +10,6 @@ inline constexpr com::Guid LIBID_KernelLib = {
     0x240182F6, 0xE911, 0x4C6E, {0xA8, 0x05, 0x67, 0xDA, 0xF8, 0x4B, 0x71, 0x45}};
 inline constexpr unsigned short kTypeLibMajor = 1;
 inline constexpr unsigned short kTypeLibMinor = 0;
-inline constexpr unsigned kTypeLibLocale = 0x409;
 
 // coclass Dirude
 inline constexpr com::Guid CLSID_OrvaneCtrl = {
@@ -25,7 +24,6 @@ inline constexpr com::Guid DIID_DKernelEvents = {
 
 inline constexpr com::Guid CLSID_OrvanePropPage = {
     0xC3920F83, 0x1B69, 0x4869, {0x9F, 0x90, 0xD2, 0x90, 0x66, 0xA7, 0xDD, 0x06}};
-inline constexpr const char* kPropPageProgId = "DIRUDE.OrvanePropPage.1";
 inline constexpr const char* kPropPageTypeName = "Orvane Property Page";  // string 2
 
 inline constexpr unsigned kMiscStatus = 131473;  // 0x20191

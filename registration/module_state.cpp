@@ -19,7 +19,8 @@ void DecrementToZero(std::atomic<int>& count) {
 
 void ObjectCreated() { ++objects; }
 void ObjectDestroyed() { DecrementToZero(objects); }
-void LockServer(bool lock) { lock ? void(++locks) : DecrementToZero(locks); }
+void ServerLocked() { ++locks; }
+void ServerUnlocked() { DecrementToZero(locks); }
 bool CanUnloadNow() { return objects.load() == 0 && locks.load() == 0; }
 
 }  // namespace orvane::registration

@@ -6,7 +6,8 @@ namespace orvane::registration {
 
 void ObjectCreated();
 void ObjectDestroyed();
-void LockServer(bool lock);
+void ServerLocked();
+void ServerUnlocked();
 bool CanUnloadNow();
 
 }  // namespace orvane::registration

@@ -35,8 +35,8 @@ RegistryKey* RegistryKey::Find(std::string_view path) {
     auto [name, rest] = SplitFirst(path);
     path = rest;
     if (name.empty()) continue;  // an empty name between separators could not be written back
-    auto it = key->subkeys_.find(name);
-    if (it == key->subkeys_.end()) return nullptr;
+    auto it = key->m_subkeys.find(name);
+    if (it == key->m_subkeys.end()) return nullptr;
     key = &it->second;
   }
   return key;
@@ -52,8 +52,8 @@ RegistryKey& RegistryKey::Create(std::string_view path) {
     auto [name, rest] = SplitFirst(path);
     path = rest;
     if (name.empty()) continue;
-    auto it = key->subkeys_.find(name);
-    if (it == key->subkeys_.end()) it = key->subkeys_.emplace(std::string(name), RegistryKey()).first;
+    auto it = key->m_subkeys.find(name);
+    if (it == key->m_subkeys.end()) it = key->m_subkeys.emplace(std::string(name), RegistryKey()).first;
     key = &it->second;
   }
   return *key;
@@ -63,29 +63,29 @@ bool RegistryKey::Delete(std::string_view path) {
   size_t slash = path.rfind('\\');
   RegistryKey* parent = slash == std::string_view::npos ? this : Find(path.substr(0, slash));
   if (parent == nullptr || path.empty()) return false;
-  auto it = parent->subkeys_.find(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  if (it == parent->subkeys_.end()) return false;
-  parent->subkeys_.erase(it);
+  auto it = parent->m_subkeys.find(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  if (it == parent->m_subkeys.end()) return false;
+  parent->m_subkeys.erase(it);
   return true;
 }
 
 void RegistryKey::SetValue(std::string_view name, std::string_view value) {
-  auto it = values_.find(name);
-  if (it == values_.end())
-    values_.emplace(std::string(name), std::string(value));
+  auto it = m_values.find(name);
+  if (it == m_values.end())
+    m_values.emplace(std::string(name), std::string(value));
   else
     it->second = value;
 }
 
 const std::string* RegistryKey::Value(std::string_view name) const {
-  auto it = values_.find(name);
-  return it == values_.end() ? nullptr : &it->second;
+  auto it = m_values.find(name);
+  return it == m_values.end() ? nullptr : &it->second;
 }
 
 bool RegistryKey::DeleteValue(std::string_view name) {
-  auto it = values_.find(name);
-  if (it == values_.end()) return false;
-  values_.erase(it);
+  auto it = m_values.find(name);
+  if (it == m_values.end()) return false;
+  m_values.erase(it);
   return true;
 }
 

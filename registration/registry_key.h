@@ -35,15 +35,15 @@ class RegistryKey {
   const std::string* Value(std::string_view name) const;
   bool DeleteValue(std::string_view name);
 
-  const Values& values() const { return values_; }
-  const Subkeys& subkeys() const { return subkeys_; }
-  bool empty() const { return values_.empty() && subkeys_.empty(); }
+  const Values& values() const { return m_values; }
+  const Subkeys& subkeys() const { return m_subkeys; }
+  bool empty() const { return m_values.empty() && m_subkeys.empty(); }
 
   friend bool operator==(const RegistryKey&, const RegistryKey&) = default;
 
  private:
-  Values values_;
-  Subkeys subkeys_;
+  Values m_values;
+  Subkeys m_subkeys;
 };
 
 // A valid key name: not empty, no '\', no control characters.

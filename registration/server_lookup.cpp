@@ -16,18 +16,4 @@ std::optional<std::string> FindInprocServer(const RegistryStore& store, const co
   return *path;
 }
 
-std::optional<com::Guid> FindClassIdByProgId(std::string_view progId) {
-  return FindClassIdByProgId(RegistryStore(DefaultRegistryPath()), progId);
-}
-
-std::optional<com::Guid> FindClassIdByProgId(const RegistryStore& store, std::string_view progId) {
-  if (!IsValidKeyName(progId)) return std::nullopt;
-  RegistryKey root = store.Read();
-  const RegistryKey* key = root.Find(std::string(progId) + "\\CLSID");
-  const std::string* text = key != nullptr ? key->Value(RegistryKey::kDefault) : nullptr;
-  com::Guid clsid{};
-  if (text == nullptr || !GuidFromString(*text, &clsid)) return std::nullopt;
-  return clsid;
-}
-
 }  // namespace orvane::registration

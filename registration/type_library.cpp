@@ -15,7 +15,7 @@ using Attributes = std::map<std::string, std::string>;
 
 class IdlReader {
  public:
-  explicit IdlReader(std::string_view text) : text_(text) {}
+  explicit IdlReader(std::string_view text) : m_text(text) {}
 
   bool Read(TypeLibrary* library) {
     Attributes attrs;
@@ -37,33 +37,33 @@ class IdlReader {
     }
     Accept(";");
     SkipSpace();
-    if (pos_ != text_.size()) return Fail("text after the library");
+    if (m_pos != m_text.size()) return Fail("text after the library");
     return true;
   }
 
-  std::string Error() const { return "line " + std::to_string(Line()) + ": " + error_; }
+  std::string Error() const { return "line " + std::to_string(Line()) + ": " + m_error; }
 
  private:
   bool Fail(std::string why) {
-    if (error_.empty()) error_ = std::move(why);
+    if (m_error.empty()) m_error = std::move(why);
     return false;
   }
 
   int Line() const {
     int line = 1;
-    for (size_t i = 0; i < pos_ && i < text_.size(); ++i) line += text_[i] == '\n';
+    for (size_t i = 0; i < m_pos && i < m_text.size(); ++i) line += m_text[i] == '\n';
     return line;
   }
 
   void SkipSpace() {
     for (;;) {
-      while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-      if (text_.substr(pos_, 2) == "//") {
-        size_t end = text_.find('\n', pos_);
-        pos_ = end == std::string_view::npos ? text_.size() : end;
-      } else if (text_.substr(pos_, 2) == "/*") {
-        size_t end = text_.find("*/", pos_ + 2);
-        pos_ = end == std::string_view::npos ? text_.size() : end + 2;
+      while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
+      if (m_text.substr(m_pos, 2) == "//") {
+        size_t end = m_text.find('\n', m_pos);
+        m_pos = end == std::string_view::npos ? m_text.size() : end;
+      } else if (m_text.substr(m_pos, 2) == "/*") {
+        size_t end = m_text.find("*/", m_pos + 2);
+        m_pos = end == std::string_view::npos ? m_text.size() : end + 2;
       } else {
         return;
       }
@@ -75,10 +75,10 @@ class IdlReader {
   // Takes word (an identifier or one punctuation character) when it comes next.
   bool Accept(std::string_view word) {
     SkipSpace();
-    if (text_.substr(pos_, word.size()) != word) return false;
-    size_t end = pos_ + word.size();
-    if (IsIdentChar(word.back()) && end < text_.size() && IsIdentChar(text_[end])) return false;
-    pos_ = end;
+    if (m_text.substr(m_pos, word.size()) != word) return false;
+    size_t end = m_pos + word.size();
+    if (IsIdentChar(word.back()) && end < m_text.size() && IsIdentChar(m_text[end])) return false;
+    m_pos = end;
     return true;
   }
 
@@ -86,20 +86,20 @@ class IdlReader {
 
   bool ReadIdent(std::string* ident) {
     SkipSpace();
-    size_t start = pos_;
-    while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
-    if (pos_ == start) return Fail("expected a name");
-    *ident = std::string(text_.substr(start, pos_ - start));
+    size_t start = m_pos;
+    while (m_pos < m_text.size() && IsIdentChar(m_text[m_pos])) ++m_pos;
+    if (m_pos == start) return Fail("expected a name");
+    *ident = std::string(m_text.substr(start, m_pos - start));
     return true;
   }
 
   bool ReadString(std::string* out) {
     SkipSpace();
-    if (pos_ >= text_.size() || text_[pos_] != '"') return Fail("expected a string");
-    size_t end = text_.find('"', pos_ + 1);
+    if (m_pos >= m_text.size() || m_text[m_pos] != '"') return Fail("expected a string");
+    size_t end = m_text.find('"', m_pos + 1);
     if (end == std::string_view::npos) return Fail("unterminated string");
-    *out = std::string(text_.substr(pos_ + 1, end - pos_ - 1));
-    pos_ = end + 1;
+    *out = std::string(m_text.substr(m_pos + 1, end - m_pos - 1));
+    m_pos = end + 1;
     return true;
   }
 
@@ -112,14 +112,14 @@ class IdlReader {
       if (!ReadIdent(&name)) return false;
       if (Accept("(")) {
         SkipSpace();
-        if (pos_ < text_.size() && text_[pos_] == '"') {
+        if (m_pos < m_text.size() && m_text[m_pos] == '"') {
           if (!ReadString(&value)) return false;
         } else {
-          size_t end = text_.find(')', pos_);
+          size_t end = m_text.find(')', m_pos);
           if (end == std::string_view::npos) return Fail("unterminated attribute");
-          value = std::string(text_.substr(pos_, end - pos_));
+          value = std::string(m_text.substr(m_pos, end - m_pos));
           while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
-          pos_ = end;
+          m_pos = end;
         }
         if (!Expect(")")) return false;
       }
@@ -205,9 +205,9 @@ class IdlReader {
     method->helpString = Attribute(attrs, "helpstring");
     if (!ReadIdent(&method->result) || !ReadIdent(&method->name) || !Expect("(")) return false;
     if (!Accept(")")) {
-      size_t saved = pos_;
+      size_t saved = m_pos;
       if (Accept("void") && Accept(")")) return Expect(";");
-      pos_ = saved;
+      m_pos = saved;
       do {
         Attributes paramAttrs;
         TypeLibParam param;
@@ -219,9 +219,9 @@ class IdlReader {
     return Expect(";");
   }
 
-  std::string_view text_;
-  size_t pos_ = 0;
-  std::string error_;
+  std::string_view m_text;
+  size_t m_pos = 0;
+  std::string m_error;
 };
 
 std::string VersionText(const TypeLibrary& library) {
@@ -237,12 +237,6 @@ std::string Hex(unsigned value) {
 }
 
 }  // namespace
-
-const TypeLibType* TypeLibrary::Find(std::string_view typeName) const {
-  for (const TypeLibType& type : types)
-    if (type.name == typeName) return &type;
-  return nullptr;
-}
 
 bool ParseTypeLibrary(std::string_view idl, TypeLibrary* library, std::string* error) {
   TypeLibrary parsed;

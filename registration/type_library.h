@@ -53,8 +53,6 @@ struct TypeLibrary {
   bool control = false;
   std::vector<std::string> imports;
   std::vector<TypeLibType> types;
-
-  const TypeLibType* Find(std::string_view typeName) const;
 };
 
 // The IDL text carried in the library.

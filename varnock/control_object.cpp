@@ -25,7 +25,7 @@ namespace {
 
 class ControlObject final : public com::IDispatchString, public com::IViewObject, public com::IOleObject {
  public:
-  ControlObject() : ctrl_(NewDevice()) { registration::ObjectCreated(); }
+  ControlObject() : m_ctrl(NewDevice()) { registration::ObjectCreated(); }
 
   HRESULT QueryInterface(const com::Guid& iid, void** object) override {
     if (!object) return E_POINTER;
@@ -43,43 +43,43 @@ class ControlObject final : public com::IDispatchString, public com::IViewObject
     return S_OK;
   }
 
-  uint32_t AddRef() override { return ++refs_; }
+  uint32_t AddRef() override { return ++m_refs; }
 
   uint32_t Release() override {
-    uint32_t left = --refs_;
+    uint32_t left = --m_refs;
     if (left == 0) delete this;
     return left;
   }
 
   HRESULT Invoke(int32_t dispId, const char16_t* argument) override {
-    if (!ctrl_) return E_FAIL;
+    if (!m_ctrl) return E_FAIL;
     // Script strings reach the device as its own narrow text.
     std::string narrow = gbk::FromUtf16(argument ? std::u16string_view(argument) : std::u16string_view());
     switch (dispId) {
-      case registration::kDispIdSendKey: ctrl_->SendKey(narrow); return S_OK;
-      case registration::kDispIdPrint: ctrl_->Print(narrow); return S_OK;
+      case registration::kDispIdSendKey: m_ctrl->SendKey(narrow); return S_OK;
+      case registration::kDispIdPrint: m_ctrl->Print(narrow); return S_OK;
       default: return DISP_E_MEMBERNOTFOUND;
     }
   }
 
-  void* Widget() override { return static_cast<QWidget*>(ctrl_.data()); }
+  void* Widget() override { return static_cast<QWidget*>(m_ctrl.data()); }
 
   HRESULT DoVerb(int32_t verb) override {
     if (verb != OLEIVERB_PROPERTIES) return E_NOTIMPL;
-    if (!ctrl_) return E_FAIL;
-    ShowControlProperties(ctrl_);
+    if (!m_ctrl) return E_FAIL;
+    ShowControlProperties(m_ctrl);
     return S_OK;
   }
 
  private:
   ~ControlObject() {
     // The host may have destroyed the widget with its parent already.
-    delete ctrl_.data();
+    delete m_ctrl.data();
     registration::ObjectDestroyed();
   }
 
-  QPointer<COrvaneCtrl> ctrl_;
-  std::atomic<uint32_t> refs_{0};
+  QPointer<COrvaneCtrl> m_ctrl;
+  std::atomic<uint32_t> m_refs{0};
 };
 
 }  // namespace

@@ -24,9 +24,9 @@ COrvanePropPage::COrvanePropPage(QWidget* parent) : QWidget(parent) {
   setFont(PageFont());
   QSize base = DialogBaseUnits(font());
   setFixedSize(DialogUnitsToPixels(QRect(0, 0, kWidthUnits, kHeightUnits), base).size());
-  label_ = new QLabel(QStringLiteral("No settings here"), this);
-  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label_->setGeometry(DialogUnitsToPixels(QRect(kLabelX, kLabelY, kLabelWidth, kLabelHeight), base));
+  m_label = new QLabel(QStringLiteral("No settings here"), this);
+  m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_label->setGeometry(DialogUnitsToPixels(QRect(kLabelX, kLabelY, kLabelWidth, kLabelHeight), base));
 }
 
 }  // namespace orvane::varnock

@@ -25,13 +25,13 @@ class COrvanePropPage : public QWidget {
   // Tahoma 11 pt, or the system's sans-serif face where Tahoma is not installed.
   static QFont PageFont();
 
-  QLabel* label() const { return label_; }
+  QLabel* label() const { return m_label; }
 
   // The page has nothing to exchange with the control: applying it changes nothing.
   void Apply() {}
 
  private:
-  QLabel* label_;
+  QLabel* m_label;
 };
 
 }  // namespace orvane::varnock

@@ -14,10 +14,10 @@ namespace {
 
 class PropPageObject final : public com::IViewObject {
  public:
-  PropPageObject() : page_(new COrvanePropPage) { registration::ObjectCreated(); }
+  PropPageObject() : m_page(new COrvanePropPage) { registration::ObjectCreated(); }
   ~PropPageObject() {
     // The host may have parented the page and destroyed it with its frame already.
-    delete page_.data();
+    delete m_page.data();
     registration::ObjectDestroyed();
   }
 
@@ -31,17 +31,17 @@ class PropPageObject final : public com::IViewObject {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  uint32_t AddRef() override { return ++refs_; }
+  uint32_t AddRef() override { return ++m_refs; }
   uint32_t Release() override {
-    uint32_t refs = --refs_;
+    uint32_t refs = --m_refs;
     if (refs == 0) delete this;
     return refs;
   }
-  void* Widget() override { return static_cast<QWidget*>(page_.data()); }
+  void* Widget() override { return static_cast<QWidget*>(m_page.data()); }
 
  private:
-  std::atomic<uint32_t> refs_{0};
-  QPointer<COrvanePropPage> page_;
+  std::atomic<uint32_t> m_refs{0};
+  QPointer<COrvanePropPage> m_page;
 };
 
 }  // namespace

@@ -12,21 +12,21 @@ namespace orvane::varnock {
 
 ControlPropertySheet::ControlPropertySheet(QWidget* control) : QDialog(control) {
   setWindowTitle(QStringLiteral("%1 Properties").arg(QString::fromLatin1(registration::kControlTypeName)));
-  tabs_ = new QTabWidget(this);
-  page_ = new COrvanePropPage;
-  tabs_->addTab(page_, COrvanePropPage::Caption());
+  m_tabs = new QTabWidget(this);
+  m_page = new COrvanePropPage;
+  m_tabs->addTab(m_page, COrvanePropPage::Caption());
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-  ok_ = buttons->button(QDialogButtonBox::Ok);
-  cancel_ = buttons->button(QDialogButtonBox::Cancel);
-  apply_ = buttons->button(QDialogButtonBox::Apply);
-  connect(ok_, &QPushButton::clicked, this, [this] {
-    page_->Apply();
+  m_ok = buttons->button(QDialogButtonBox::Ok);
+  m_cancel = buttons->button(QDialogButtonBox::Cancel);
+  m_apply = buttons->button(QDialogButtonBox::Apply);
+  connect(m_ok, &QPushButton::clicked, this, [this] {
+    m_page->Apply();
     accept();
   });
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(apply_, &QPushButton::clicked, this, [this] { page_->Apply(); });
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_apply, &QPushButton::clicked, this, [this] { m_page->Apply(); });
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(tabs_);
+  layout->addWidget(m_tabs);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -18,18 +18,18 @@ class ControlPropertySheet : public QDialog {
   // Parented to the control, whose window it is shown over.
   explicit ControlPropertySheet(QWidget* control);
 
-  QTabWidget* tabs() const { return tabs_; }
-  COrvanePropPage* page() const { return page_; }
-  QPushButton* okButton() const { return ok_; }
-  QPushButton* cancelButton() const { return cancel_; }
-  QPushButton* applyButton() const { return apply_; }
+  QTabWidget* tabs() const { return m_tabs; }
+  COrvanePropPage* page() const { return m_page; }
+  QPushButton* okButton() const { return m_ok; }
+  QPushButton* cancelButton() const { return m_cancel; }
+  QPushButton* applyButton() const { return m_apply; }
 
  private:
-  QTabWidget* tabs_;
-  COrvanePropPage* page_;
-  QPushButton* ok_;
-  QPushButton* cancel_;
-  QPushButton* apply_;
+  QTabWidget* m_tabs;
+  COrvanePropPage* m_page;
+  QPushButton* m_ok;
+  QPushButton* m_cancel;
+  QPushButton* m_apply;
 };
 
 // The control's Properties verb: shows the sheet modally; QDialog::Accepted for OK.

@@ -21,9 +21,9 @@ class TestObject final : public com::IUnknown {
     AddRef();
     return S_OK;
   }
-  uint32_t AddRef() override { return ++refs_; }
+  uint32_t AddRef() override { return ++m_refs; }
   uint32_t Release() override {
-    uint32_t refs = --refs_;
+    uint32_t refs = --m_refs;
     if (refs == 0) {
       ObjectDestroyed();
       delete this;
@@ -33,7 +33,7 @@ class TestObject final : public com::IUnknown {
 
  private:
   ~TestObject() = default;
-  uint32_t refs_ = 0;
+  uint32_t m_refs = 0;
 };
 
 int created = 0;
@@ -55,9 +55,9 @@ class ClassFactoryTest : public ::testing::Test {
   }
   void TearDown() override { EXPECT_TRUE(CanUnloadNow()); }
 
-  ClassFactory a_{kClassA, "Test.A.1", &CreateTestObject};
-  ClassFactory b_{kClassB, "Test.B.1", nullptr};
-  ClassFactory* const table_[2] = {&a_, &b_};
+  ClassFactory m_a{kClassA, &CreateTestObject};
+  ClassFactory m_b{kClassB, nullptr};
+  ClassFactory* const m_table[2] = {&m_a, &m_b};
 };
 
 struct LookupCase {
@@ -75,12 +75,12 @@ class ClassFactoryLookupTest : public ClassFactoryTest, public ::testing::WithPa
 TEST_P(ClassFactoryLookupTest, FindsTheFactoryByClassId) {
   const LookupCase& c = GetParam();
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(GetClassObject(table_, c.clsid, c.iid, &object), c.result);
+  EXPECT_EQ(GetClassObject(m_table, c.clsid, c.iid, &object), c.result);
   if (c.factory < 0) {
     EXPECT_EQ(object, nullptr);
     return;
   }
-  ASSERT_EQ(object, static_cast<com::IClassFactory*>(table_[c.factory]));
+  ASSERT_EQ(object, static_cast<com::IClassFactory*>(m_table[c.factory]));
   EXPECT_FALSE(CanUnloadNow());  // a held factory keeps the library loaded
   static_cast<com::IClassFactory*>(object)->Release();
 }
@@ -95,13 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClassFactoryTest, NullOutPointerIsRefused) {
-  EXPECT_EQ(GetClassObject(table_, kClassA, com::IID_IClassFactory, nullptr), E_POINTER);
-  EXPECT_EQ(a_.CreateInstance(nullptr, com::IID_IUnknown, nullptr), E_POINTER);
+  EXPECT_EQ(GetClassObject(m_table, kClassA, com::IID_IClassFactory, nullptr), E_POINTER);
+  EXPECT_EQ(m_a.CreateInstance(nullptr, com::IID_IUnknown, nullptr), E_POINTER);
 }
 
 TEST_F(ClassFactoryTest, CreatesObjectsThatCountAsLive) {
   void* object = nullptr;
-  ASSERT_EQ(a_.CreateInstance(nullptr, com::IID_IUnknown, &object), S_OK);
+  ASSERT_EQ(m_a.CreateInstance(nullptr, com::IID_IUnknown, &object), S_OK);
   ASSERT_NE(object, nullptr);
   EXPECT_FALSE(CanUnloadNow());
   static_cast<com::IUnknown*>(object)->Release();
@@ -112,7 +112,7 @@ TEST_F(ClassFactoryTest, RefusesAggregationWithoutMakingAnObject) {
   TestObject* outer = new TestObject;
   outer->AddRef();
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(a_.CreateInstance(outer, com::IID_IUnknown, &object), CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(m_a.CreateInstance(outer, com::IID_IUnknown, &object), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(created, 0);
   outer->Release();
@@ -120,41 +120,41 @@ TEST_F(ClassFactoryTest, RefusesAggregationWithoutMakingAnObject) {
 
 TEST_F(ClassFactoryTest, AnInterfaceTheObjectLacksLeavesNoObjectBehind) {
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(a_.CreateInstance(nullptr, com::IID_IDispatch, &object), E_NOINTERFACE);
+  EXPECT_EQ(m_a.CreateInstance(nullptr, com::IID_IDispatch, &object), E_NOINTERFACE);
   EXPECT_EQ(object, nullptr);
   EXPECT_TRUE(CanUnloadNow());
 }
 
 TEST_F(ClassFactoryTest, AClassWithoutCreatorFails) {
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(b_.CreateInstance(nullptr, com::IID_IUnknown, &object), E_FAIL);
+  EXPECT_EQ(m_b.CreateInstance(nullptr, com::IID_IUnknown, &object), E_FAIL);
   EXPECT_EQ(object, nullptr);
 }
 
 TEST_F(ClassFactoryTest, LocksKeepTheLibraryLoadedUntilEveryLockIsTakenBack) {
-  EXPECT_EQ(a_.LockServer(1), S_OK);
-  EXPECT_EQ(b_.LockServer(1), S_OK);
+  EXPECT_EQ(m_a.LockServer(1), S_OK);
+  EXPECT_EQ(m_b.LockServer(1), S_OK);
   EXPECT_FALSE(CanUnloadNow());
-  EXPECT_EQ(a_.LockServer(0), S_OK);
+  EXPECT_EQ(m_a.LockServer(0), S_OK);
   EXPECT_FALSE(CanUnloadNow());
-  EXPECT_EQ(b_.LockServer(0), S_OK);
+  EXPECT_EQ(m_b.LockServer(0), S_OK);
   EXPECT_TRUE(CanUnloadNow());
   // One unlock too many must not keep the library loaded for ever after.
-  EXPECT_EQ(a_.LockServer(0), S_OK);
-  EXPECT_EQ(a_.LockServer(1), S_OK);
-  EXPECT_EQ(a_.LockServer(0), S_OK);
+  EXPECT_EQ(m_a.LockServer(0), S_OK);
+  EXPECT_EQ(m_a.LockServer(1), S_OK);
+  EXPECT_EQ(m_a.LockServer(0), S_OK);
   EXPECT_TRUE(CanUnloadNow());
 }
 
 TEST_F(ClassFactoryTest, FactoryReferencesAreCountedOnceAndSurviveAnExtraRelease) {
-  EXPECT_EQ(a_.AddRef(), 1u);
-  EXPECT_EQ(a_.AddRef(), 2u);
+  EXPECT_EQ(m_a.AddRef(), 1u);
+  EXPECT_EQ(m_a.AddRef(), 2u);
   EXPECT_FALSE(CanUnloadNow());
-  EXPECT_EQ(a_.Release(), 1u);
+  EXPECT_EQ(m_a.Release(), 1u);
   EXPECT_FALSE(CanUnloadNow());
-  EXPECT_EQ(a_.Release(), 0u);
+  EXPECT_EQ(m_a.Release(), 0u);
   EXPECT_TRUE(CanUnloadNow());
-  EXPECT_EQ(a_.Release(), 0u);
+  EXPECT_EQ(m_a.Release(), 0u);
   EXPECT_TRUE(CanUnloadNow());
 }
 

@@ -14,27 +14,27 @@ class TempDataHome {
  public:
   TempDataHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orvane-reg-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    if (const char* old = std::getenv("XDG_DATA_HOME")) saved_ = old;
-    ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    m_dir = ::mkdtemp(pattern.data());
+    if (const char* old = std::getenv("XDG_DATA_HOME")) m_saved = old;
+    ::setenv("XDG_DATA_HOME", m_dir.c_str(), 1);
   }
   ~TempDataHome() {
-    if (saved_)
-      ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+    if (m_saved)
+      ::setenv("XDG_DATA_HOME", m_saved->c_str(), 1);
     else
       ::unsetenv("XDG_DATA_HOME");
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    std::filesystem::remove_all(m_dir, ec);
   }
   TempDataHome(const TempDataHome&) = delete;
   TempDataHome& operator=(const TempDataHome&) = delete;
 
-  const std::string& dir() const { return dir_; }
-  std::string StorePath() const { return dir_ + "/orvane/registry.txt"; }
+  const std::string& dir() const { return m_dir; }
+  std::string StorePath() const { return m_dir + "/orvane/registry.txt"; }
 
  private:
-  std::string dir_;
-  std::optional<std::string> saved_;
+  std::string m_dir;
+  std::optional<std::string> m_saved;
 };
 
 inline std::string ReadText(const std::string& path) {

@@ -7,6 +7,15 @@
 namespace orvane::registration {
 namespace {
 
+// The locale KernelLib.idl gives its library.
+constexpr unsigned kTypeLibLocale = 0x409;
+
+const TypeLibType* FindType(const TypeLibrary& library, std::string_view typeName) {
+  for (const TypeLibType& type : library.types)
+    if (type.name == typeName) return &type;
+  return nullptr;
+}
+
 TypeLibrary KernelLib() {
   TypeLibrary library;
   std::string error;
@@ -30,7 +39,7 @@ TEST(KernelLib, CarriesTheLibraryAttributes) {
 
 TEST(KernelLib, DispatchInterfaceHasSendKeyAndPrint) {
   TypeLibrary library = KernelLib();
-  const TypeLibType* dispatch = library.Find("_DKernel");
+  const TypeLibType* dispatch = FindType(library, "_DKernel");
   ASSERT_NE(dispatch, nullptr);
   EXPECT_EQ(dispatch->kind, TypeLibType::Kind::kDispInterface);
   EXPECT_EQ(dispatch->uuid, DIID_DKernel);
@@ -60,7 +69,7 @@ TEST(KernelLib, DispatchInterfaceHasSendKeyAndPrint) {
 
 TEST(KernelLib, EventInterfaceHasNoMembers) {
   TypeLibrary library = KernelLib();
-  const TypeLibType* events = library.Find("_DKernelEvents");
+  const TypeLibType* events = FindType(library, "_DKernelEvents");
   ASSERT_NE(events, nullptr);
   EXPECT_EQ(events->kind, TypeLibType::Kind::kDispInterface);
   EXPECT_EQ(events->uuid, DIID_DKernelEvents);
@@ -70,7 +79,7 @@ TEST(KernelLib, EventInterfaceHasNoMembers) {
 
 TEST(KernelLib, CoclassDirudeIsTheControlWithItsDefaultAndSourceInterfaces) {
   TypeLibrary library = KernelLib();
-  const TypeLibType* coclass = library.Find("Dirude");
+  const TypeLibType* coclass = FindType(library, "Dirude");
   ASSERT_NE(coclass, nullptr);
   EXPECT_EQ(coclass->kind, TypeLibType::Kind::kCoclass);
   EXPECT_EQ(coclass->uuid, CLSID_OrvaneCtrl);
