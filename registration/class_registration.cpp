@@ -16,6 +16,12 @@ void SetDefault(RegistryKey& key, std::string_view value) { key.SetValue(Registr
 constexpr std::string_view kClassSubkeys[] = {"ProgID",  "InprocServer32", "ToolboxBitmap32", "MiscStatus",
                                               "Control", "TypeLib",        "Version"};
 
+// The bytes after the first of a UTF-8 character: 10xxxxxx.
+bool IsUtf8Continuation(char c) {
+  constexpr unsigned char kTopTwoBits = 0xC0, kContinuation = 0x80;
+  return (static_cast<unsigned char>(c) & kTopTwoBits) == kContinuation;
+}
+
 }  // namespace
 
 void WriteControlClass(RegistryKey& root, const std::string& libraryPath) {
@@ -70,7 +76,7 @@ void WriteCategory(RegistryKey& root, const com::Guid& catid, std::string_view d
   std::snprintf(locale, sizeof locale, "%x", kCategoryLocale);
   if (description.size() > kCategoryDescriptionMax) {
     size_t cut = kCategoryDescriptionMax;
-    while (cut > 0 && (static_cast<unsigned char>(description[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    while (cut > 0 && IsUtf8Continuation(description[cut])) --cut;  // whole characters
     description = description.substr(0, cut);
   }
   root.Create("Component Categories\\" + GuidToString(catid)).SetValue(locale, description);

@@ -1,16 +1,20 @@
 #include "registration/guid_text.h"
 
 #include <cstdio>
+#include <iterator>
+
+#include "registration/hex_digit.h"
 
 namespace orvane::registration {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX": where each field starts and the dashes between them.
+constexpr size_t kBareLength = 36;
+constexpr size_t kBracedLength = kBareLength + 2;
+constexpr size_t kData1At = 0, kData2At = 9, kData3At = 14;
+constexpr size_t kDashAt[] = {8, 13, 18, 23};
+constexpr size_t kData4At[8] = {19, 21, 24, 26, 28, 30, 32, 34};
+constexpr int kData1Digits = 8, kData2Digits = 4, kData3Digits = 4, kByteDigits = 2;
 
 // Reads `digits` hex digits at text[pos]; false on anything else.
 bool ReadHex(std::string_view text, size_t pos, int digits, uint32_t* value) {
@@ -18,7 +22,7 @@ bool ReadHex(std::string_view text, size_t pos, int digits, uint32_t* value) {
   for (int i = 0; i < digits; ++i) {
     int d = HexDigit(text[pos + i]);
     if (d < 0) return false;
-    v = v << 4 | static_cast<uint32_t>(d);
+    v = v << kHexDigitBits | static_cast<uint32_t>(d);
   }
   *value = v;
   return true;
@@ -35,22 +39,23 @@ std::string GuidToString(const com::Guid& g) {
 }
 
 bool GuidFromString(std::string_view text, com::Guid* guid) {
-  if (text.size() == 38) {
+  if (text.size() == kBracedLength) {
     if (text.front() != '{' || text.back() != '}') return false;
-    text = text.substr(1, 36);
+    text = text.substr(1, kBareLength);
   }
-  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+  if (text.size() != kBareLength) return false;
+  for (size_t dash : kDashAt)
+    if (text[dash] != '-') return false;
   com::Guid g{};
   uint32_t v = 0;
-  if (!ReadHex(text, 0, 8, &v)) return false;
+  if (!ReadHex(text, kData1At, kData1Digits, &v)) return false;
   g.data1 = v;
-  if (!ReadHex(text, 9, 4, &v)) return false;
+  if (!ReadHex(text, kData2At, kData2Digits, &v)) return false;
   g.data2 = static_cast<uint16_t>(v);
-  if (!ReadHex(text, 14, 4, &v)) return false;
+  if (!ReadHex(text, kData3At, kData3Digits, &v)) return false;
   g.data3 = static_cast<uint16_t>(v);
-  static constexpr size_t kBytePos[8] = {19, 21, 24, 26, 28, 30, 32, 34};
-  for (int i = 0; i < 8; ++i) {
-    if (!ReadHex(text, kBytePos[i], 2, &v)) return false;
+  for (size_t i = 0; i < std::size(kData4At); ++i) {
+    if (!ReadHex(text, kData4At[i], kByteDigits, &v)) return false;
     g.data4[i] = static_cast<uint8_t>(v);
   }
   *guid = g;

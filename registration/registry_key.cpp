@@ -21,12 +21,15 @@ bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) con
                                       [](char x, char y) { return Lower(x) < Lower(y); });
 }
 
+bool IsControlByte(char c) {
+  constexpr unsigned char kSpace = 0x20, kDelete = 0x7F;
+  auto u = static_cast<unsigned char>(c);
+  return u < kSpace || u == kDelete;
+}
+
 bool IsValidKeyName(std::string_view name) {
   if (name.empty()) return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    auto u = static_cast<unsigned char>(c);
-    return c == '\\' || u < 0x20 || u == 0x7F;
-  });
+  return std::none_of(name.begin(), name.end(), [](char c) { return c == '\\' || IsControlByte(c); });
 }
 
 RegistryKey* RegistryKey::Find(std::string_view path) {

@@ -46,6 +46,9 @@ class RegistryKey {
   Subkeys m_subkeys;
 };
 
+// The bytes below space and DEL, which the registry text writes escaped and key names may not hold.
+bool IsControlByte(char c);
+
 // A valid key name: not empty, no '\', no control characters.
 bool IsValidKeyName(std::string_view name);
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "registration/hex_digit.h"
+
 namespace orvane::registration {
 namespace {
 
@@ -16,7 +18,7 @@ void AppendQuoted(std::string* out, std::string_view text) {
       case '\r': *out += "\\r"; break;
       case '\t': *out += "\\t"; break;
       default:
-        if (u < 0x20 || u == 0x7F) {
+        if (IsControlByte(c)) {
           char hex[8];
           std::snprintf(hex, sizeof hex, "\\x%02X", u);
           *out += hex;
@@ -44,13 +46,6 @@ void AppendKey(std::string* out, const std::string& path, const RegistryKey& key
   for (const auto& [name, sub] : key.subkeys()) AppendKey(out, path.empty() ? name : path + '\\' + name, sub);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Reads a quoted string starting at line[*pos] == '"'; leaves *pos after the closing quote.
 bool ReadQuoted(std::string_view line, size_t* pos, std::string* out, std::string* why) {
   size_t i = *pos + 1;
@@ -76,7 +71,7 @@ bool ReadQuoted(std::string_view line, size_t* pos, std::string* out, std::strin
           *why = "bad \\x escape";
           return false;
         }
-        out->push_back(static_cast<char>(hi * 16 + lo));
+        out->push_back(static_cast<char>(hi << kHexDigitBits | lo));
         i += 2;
         break;
       }

@@ -3,12 +3,15 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "registration/guid_text.h"
 
 namespace orvane::registration {
 namespace {
+
+constexpr unsigned kMaxVersionPart = std::numeric_limits<unsigned short>::max();
 
 // Attribute name -> its argument ("" for flags such as control or default).
 using Attributes = std::map<std::string, std::string>;
@@ -146,7 +149,7 @@ class IdlReader {
     unsigned major = 0, minor = 0;
     char tail = 0;
     if (std::sscanf(Attribute(attrs, "version").c_str(), "%u.%u%c", &major, &minor, &tail) != 2 ||
-        major > 0xFFFF || minor > 0xFFFF)
+        major > kMaxVersionPart || minor > kMaxVersionPart)
       return Fail("bad version");
     library->major = static_cast<unsigned short>(major);
     library->minor = static_cast<unsigned short>(minor);

@@ -14,7 +14,7 @@ QFont COrvanePropPage::PageFont() {
   if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
     family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   QFont font(family);
-  font.setPointSize(11);
+  font.setPointSize(kPointSize);
   font.setWeight(QFont::Normal);
   return font;
 }
@@ -24,9 +24,9 @@ COrvanePropPage::COrvanePropPage(QWidget* parent) : QWidget(parent) {
   setFont(PageFont());
   QSize base = DialogBaseUnits(font());
   setFixedSize(DialogUnitsToPixels(QRect(0, 0, kWidthUnits, kHeightUnits), base).size());
-  m_label = new QLabel(QStringLiteral("No settings here"), this);
-  m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_label->setGeometry(DialogUnitsToPixels(QRect(kLabelX, kLabelY, kLabelWidth, kLabelHeight), base));
+  auto* label = new QLabel(QStringLiteral("No settings here"), this);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setGeometry(DialogUnitsToPixels(QRect(kLabelX, kLabelY, kLabelWidth, kLabelHeight), base));
 }
 
 }  // namespace orvane::varnock

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace orvane::varnock {
 
 class COrvanePropPage : public QWidget {
@@ -17,6 +15,7 @@ class COrvanePropPage : public QWidget {
   static constexpr int kWidthUnits = 139;
   static constexpr int kHeightUnits = 43;
   static constexpr int kLabelX = 43, kLabelY = 17, kLabelWidth = 56, kLabelHeight = 11;
+  static constexpr int kPointSize = 11;
 
   explicit COrvanePropPage(QWidget* parent = nullptr);
 
@@ -25,13 +24,8 @@ class COrvanePropPage : public QWidget {
   // Tahoma 11 pt, or the system's sans-serif face where Tahoma is not installed.
   static QFont PageFont();
 
-  QLabel* label() const { return m_label; }
-
   // The page has nothing to exchange with the control: applying it changes nothing.
   void Apply() {}
-
- private:
-  QLabel* m_label;
 };
 
 }  // namespace orvane::varnock

@@ -4,9 +4,6 @@
 
 #include <QDialog>
 
-class QPushButton;
-class QTabWidget;
-
 namespace orvane::varnock {
 
 class COrvanePropPage;
@@ -18,18 +15,8 @@ class ControlPropertySheet : public QDialog {
   // Parented to the control, whose window it is shown over.
   explicit ControlPropertySheet(QWidget* control);
 
-  QTabWidget* tabs() const { return m_tabs; }
-  COrvanePropPage* page() const { return m_page; }
-  QPushButton* okButton() const { return m_ok; }
-  QPushButton* cancelButton() const { return m_cancel; }
-  QPushButton* applyButton() const { return m_apply; }
-
  private:
-  QTabWidget* m_tabs;
   COrvanePropPage* m_page;
-  QPushButton* m_ok;
-  QPushButton* m_cancel;
-  QPushButton* m_apply;
 };
 
 // The control's Properties verb: shows the sheet modally; QDialog::Accepted for OK.

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,13 +16,21 @@
 namespace orvane::varnock {
 namespace {
 
+QLabel* Label(const COrvanePropPage& page) { return page.findChild<QLabel*>(); }
+QTabWidget* Tabs(const ControlPropertySheet& sheet) { return sheet.findChild<QTabWidget*>(); }
+COrvanePropPage* Page(const ControlPropertySheet& sheet) { return sheet.findChild<COrvanePropPage*>(); }
+QPushButton* Button(const ControlPropertySheet& sheet, QDialogButtonBox::StandardButton which) {
+  auto* box = sheet.findChild<QDialogButtonBox*>();
+  return box != nullptr ? box->button(which) : nullptr;
+}
+
 TEST(COrvanePropPage, SaysThereAreNoSettingsUnderItsCaption) {
   COrvanePropPage page;
   EXPECT_EQ(COrvanePropPage::Caption(), "Orvane Simulator Dirude");
-  ASSERT_NE(page.label(), nullptr);
-  EXPECT_EQ(page.label()->text(), "No settings here");
+  ASSERT_NE(Label(page), nullptr);
+  EXPECT_EQ(Label(page)->text(), "No settings here");
   EXPECT_EQ(page.findChildren<QWidget*>().size(), 1);
-  EXPECT_TRUE(page.label()->alignment() & Qt::AlignLeft);
+  EXPECT_TRUE(Label(page)->alignment() & Qt::AlignLeft);
 }
 
 TEST(COrvanePropPage, UsesTahomaElseTheSystemSansAtElevenPoints) {
@@ -40,7 +49,7 @@ TEST(COrvanePropPage, LaysOutDialogTwoHundredInItsFontsDialogUnits) {
   ASSERT_GT(base.width(), 0);
   ASSERT_GT(base.height(), 0);
   EXPECT_EQ(page.size(), DialogUnitsToPixels(QRect(0, 0, 139, 43), base).size());
-  EXPECT_EQ(page.label()->geometry(), DialogUnitsToPixels(QRect(43, 17, 56, 11), base));
+  EXPECT_EQ(Label(page)->geometry(), DialogUnitsToPixels(QRect(43, 17, 56, 11), base));
 }
 
 // What a person could see change on the control.
@@ -61,13 +70,14 @@ TEST(ControlPropertySheet, OneTabWithThePageOverTheControl) {
   ControlPropertySheet sheet(&control);
   EXPECT_EQ(sheet.parentWidget(), &control);
   EXPECT_EQ(sheet.windowTitle(), "Orvane Control Properties");
-  ASSERT_EQ(sheet.tabs()->count(), 1);
-  EXPECT_EQ(sheet.tabs()->tabText(0), "Orvane Simulator Dirude");
-  EXPECT_EQ(sheet.tabs()->widget(0), sheet.page());
-  EXPECT_EQ(sheet.page()->label()->text(), "No settings here");
-  EXPECT_NE(sheet.okButton(), nullptr);
-  EXPECT_NE(sheet.cancelButton(), nullptr);
-  EXPECT_NE(sheet.applyButton(), nullptr);
+  ASSERT_NE(Tabs(sheet), nullptr);
+  ASSERT_EQ(Tabs(sheet)->count(), 1);
+  EXPECT_EQ(Tabs(sheet)->tabText(0), "Orvane Simulator Dirude");
+  EXPECT_EQ(Tabs(sheet)->widget(0), Page(sheet));
+  EXPECT_EQ(Label(*Page(sheet))->text(), "No settings here");
+  EXPECT_NE(Button(sheet, QDialogButtonBox::Ok), nullptr);
+  EXPECT_NE(Button(sheet, QDialogButtonBox::Cancel), nullptr);
+  EXPECT_NE(Button(sheet, QDialogButtonBox::Apply), nullptr);
 }
 
 TEST(ControlPropertySheet, ApplyAndOkChangeNothing) {
@@ -77,11 +87,11 @@ TEST(ControlPropertySheet, ApplyAndOkChangeNothing) {
   ControlSnapshot before = Snapshot(control);
   ControlPropertySheet sheet(&control);
   sheet.show();
-  sheet.applyButton()->click();
+  Button(sheet, QDialogButtonBox::Apply)->click();
   EXPECT_TRUE(sheet.isVisible());  // Apply keeps the sheet open
   EXPECT_EQ(Snapshot(control), before);
-  EXPECT_EQ(sheet.tabs()->count(), 1);
-  sheet.okButton()->click();
+  EXPECT_EQ(Tabs(sheet)->count(), 1);
+  Button(sheet, QDialogButtonBox::Ok)->click();
   EXPECT_EQ(sheet.result(), QDialog::Accepted);
   EXPECT_FALSE(sheet.isVisible());
   EXPECT_EQ(Snapshot(control), before);
@@ -91,7 +101,7 @@ TEST(ControlPropertySheet, CancelRejects) {
   QWidget control;
   ControlPropertySheet sheet(&control);
   sheet.show();
-  sheet.cancelButton()->click();
+  Button(sheet, QDialogButtonBox::Cancel)->click();
   EXPECT_EQ(sheet.result(), QDialog::Rejected);
 }
 
@@ -102,8 +112,8 @@ TEST(ControlPropertySheet, PropertiesVerbShowsTheSheetModallyUntilOk) {
   QTimer::singleShot(0, [&] {
     auto* sheet = control.findChild<ControlPropertySheet*>();
     if (sheet == nullptr) return;
-    shownTitle = sheet->tabs()->tabText(0);
-    sheet->okButton()->click();
+    shownTitle = Tabs(*sheet)->tabText(0);
+    Button(*sheet, QDialogButtonBox::Ok)->click();
   });
   EXPECT_EQ(ShowControlProperties(&control), QDialog::Accepted);
   EXPECT_EQ(shownTitle, "Orvane Simulator Dirude");
