@@ -297,6 +297,16 @@ TEST_F(SelfRegistrationTest, AStoreThatCannotBeWrittenFailsAtTheTypeLibraryStep)
   }
 }
 
+TEST_F(SelfRegistrationTest, ALookupInADamagedStoreFindsNothingAndSaysWhy) {
+  ASSERT_EQ(RegisterServer(m_store, kLibrary), S_OK);
+  std::string whole = ReadText(m_home.StorePath());
+  WriteText(m_home.StorePath(), whole.substr(0, whole.rfind("end")));
+  std::string message;
+  EXPECT_EQ(FindInprocServer(CLSID_OrvaneCtrl, &message), std::nullopt);
+  EXPECT_NE(message.find(m_home.StorePath()), std::string::npos) << message;
+  EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+}
+
 TEST_F(SelfRegistrationTest, AnUnknownLibraryPathFailsAtTheTypeLibraryStep) {
   std::string message;
   EXPECT_EQ(RegisterServer(m_store, "", &message), SELFREG_E_TYPELIB);
