@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "registration/registry_text.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr size_t kReadChunk = 8192;
 constexpr mode_t kNewFileMode = 0644;
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 // A temporary file this old whose writer holds no lock on it was left by a killed writer.
 constexpr std::chrono::seconds kStaleTempAge{60};
 constexpr std::string_view kTempInfix = ".tmp.";
@@ -146,24 +147,29 @@ void RemoveStaleTemps(const std::string& path) {
 
 // Renaming over a read-only file is allowed wherever the folder is writable, and root may write
 // anything: the file's own mode says whether the user meant it to stay as it is.
-HRESULT CheckWritable(const std::string& path, std::string* message) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return S_OK;  // a new store
-  if ((info.st_mode & kWriteBits) != 0 && ::access(path.c_str(), W_OK) == 0) return S_OK;
+HRESULT CheckWritable(const std::string& path, std::optional<mode_t> mode, std::string* message) {
+  if (!mode.has_value()) return S_OK;  // a new store
+  if ((*mode & kWriteBits) != 0 && ::access(path.c_str(), W_OK) == 0) return S_OK;
   SetMessage(message, "cannot write the class registry " + path + ": " + Reason(EACCES) + " (the file is read-only)");
   return REGDB_E_WRITEREGDB;
 }
 
-// Replaces path with text: a crash leaves either the old file or the new one. A replaced store
-// keeps its permission bits.
-HRESULT WriteAtomically(const std::string& path, const std::string& text, std::string* message) {
-  struct stat existing {};
-  const bool exists = ::stat(path.c_str(), &existing) == 0;
+// The permission bits of the file at path; nothing when there is none.
+std::optional<mode_t> ModeOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return info.st_mode & kPermissionBits;
+}
+
+// Replaces path with text: a crash leaves either the old file or the new one. The new file gets
+// mode when there is one: the replaced store's permission bits.
+HRESULT WriteAtomically(const std::string& path, const std::string& text, std::optional<mode_t> mode,
+                        std::string* message) {
   RemoveStaleTemps(path);
   const std::string temp = path + std::string(kTempInfix) + std::to_string(::getpid());
   FileHandle file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
   bool ok = file.valid() && Lock(file.fd(), LOCK_EX) &&
-            (!exists || ::fchmod(file.fd(), existing.st_mode & kPermissionBits) == 0) &&
+            (!mode.has_value() || ::fchmod(file.fd(), *mode) == 0) &&
             WriteAll(file.fd(), text) && ::fsync(file.fd()) == 0;
   int error = ok ? 0 : errno;
   if (!file.Close() && ok) {
@@ -228,7 +234,8 @@ HRESULT RegistryStore::Update(const Edit& edit, std::string* message) {
   RegistryKey before = root;
   if (!edit(root)) return S_FALSE;
   if (loaded != LoadResult::kDamaged && root == before) return S_OK;
-  if (HRESULT writable = CheckWritable(m_path, message); writable != S_OK) return writable;
+  const std::optional<mode_t> mode = ModeOf(m_path);
+  if (HRESULT writable = CheckWritable(m_path, mode, message); writable != S_OK) return writable;
   if (loaded == LoadResult::kDamaged) {
     // Keep the damaged text for whoever wants to see what went wrong.
     const std::string damaged = m_path + ".damaged";
@@ -237,7 +244,7 @@ HRESULT RegistryStore::Update(const Edit& edit, std::string* message) {
       return REGDB_E_WRITEREGDB;
     }
   }
-  HRESULT written = WriteAtomically(m_path, FormatRegistry(root), message);
+  HRESULT written = WriteAtomically(m_path, FormatRegistry(root), mode, message);
   if (written == S_OK && loaded == LoadResult::kDamaged) SetMessage(message, loadMessage);
   return written;
 }

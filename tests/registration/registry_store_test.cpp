@@ -230,6 +230,15 @@ TEST(RegistryStore, AReplacedStoreKeepsItsPermissions) {
   EXPECT_EQ(Mode(home.StorePath()), 0600u);
 }
 
+TEST(RegistryStore, ARebuiltDamagedStoreKeepsItsPermissions) {
+  TempDataHome home;
+  WriteText(home.StorePath(), "damaged");
+  ASSERT_EQ(::chmod(home.StorePath().c_str(), 0600), 0);
+  RegistryStore store(home.StorePath());
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
+  EXPECT_EQ(Mode(home.StorePath()), 0600u);
+}
+
 TEST(RegistryStore, AReadOnlyFolderFailsNamingTheFileAndKeepsTheStore) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   TempDataHome home;
