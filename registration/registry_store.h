@@ -16,10 +16,6 @@
 
 namespace orvane::registration {
 
-// The component model's codes for a registry that cannot be read or written.
-inline constexpr HRESULT REGDB_E_READREGDB = static_cast<HRESULT>(0x80040150);
-inline constexpr HRESULT REGDB_E_WRITEREGDB = static_cast<HRESULT>(0x80040151);
-
 // Where the store of this user lives, read from the environment at each call.
 std::string DefaultRegistryPath();
 
