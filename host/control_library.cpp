@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 namespace orvane {
 
 std::string ProgramFolder() {
@@ -27,7 +29,8 @@ bool ControlLibrary::Bind(void* handle, const std::string& path) {
 ControlLibrary::Status ControlLibrary::LoadBesideProgram(const std::string& fileName) {
   const std::string program = ProgramFolder();
   // A build tree keeps the library beside the program; an installation keeps it in the library folder.
-  for (const std::string& path : {program + "/" + fileName, program + "/" ORVANE_INSTALLED_LIBRARY_FOLDER "/" + fileName}) {
+  const std::filesystem::path installed = std::filesystem::path(program) / ORVANE_INSTALLED_LIBRARY_FOLDER / fileName;
+  for (const std::string& path : {program + "/" + fileName, installed.lexically_normal().string()}) {
     if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
       Bind(handle, path);
       return m_register ? Status::Loaded : Status::NoRegistration;
