@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and runs the installed programs from another folder,
 # with no help from the environment: the installed trovik must find its library and its page.
-#   install_test.sh BUILD_DIR LIBDIR DATADIR MANDIR   (the last three relative to the prefix)
+#   install_test.sh BUILD_DIR LIBRARY_FOLDER DATADIR MANDIR   (the last three relative to the prefix)
 set -euo pipefail
 build=$1
 libdir=$2
