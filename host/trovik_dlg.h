@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
 #include <QIcon>
+#include <QString>
 
 class QWebEngineView;
 class QWebChannel;
