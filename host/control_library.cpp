@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 namespace orvane {
 
 std::string ProgramFolder() {
@@ -17,37 +19,39 @@ std::string ProgramFolder() {
 
 bool ControlLibrary::Bind(void* handle, const std::string& path) {
   if (!handle) return false;
-  handle_ = handle;
-  path_ = path;
-  register_ = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, "DllRegisterServer"));
-  getClassObject_ = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+  m_handle = handle;
+  m_path = path;
+  m_register = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, "DllRegisterServer"));
+  m_getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
   return true;
 }
 
 ControlLibrary::Status ControlLibrary::LoadBesideProgram(const std::string& fileName) {
-  const std::string beside = ProgramFolder() + "/" + fileName;
-  void* handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
-  std::string path = beside;
-  if (!handle) {
-    handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    path = fileName;
+  const std::string program = ProgramFolder();
+  // A build tree keeps the library beside the program; an installation keeps it in the library folder.
+  const std::filesystem::path installed = std::filesystem::path(program) / ORVANE_INSTALLED_LIBRARY_FOLDER / fileName;
+  for (const std::string& path : {program + "/" + fileName, installed.lexically_normal().string()}) {
+    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      Bind(handle, path);
+      return m_register ? Status::Loaded : Status::NoRegistration;
+    }
   }
-  if (!Bind(handle, path)) return Status::NotFound;
-  return register_ ? Status::Loaded : Status::NoRegistration;
+  if (!Bind(dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL), fileName)) return Status::NotFound;
+  return m_register ? Status::Loaded : Status::NoRegistration;
 }
 
 bool ControlLibrary::LoadPath(const std::string& path) {
-  return Bind(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), path) && getClassObject_;
+  return Bind(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), path) && m_getClassObject;
 }
 
-HRESULT ControlLibrary::Register() const { return register_ ? register_() : E_FAIL; }
+HRESULT ControlLibrary::Register() const { return m_register ? m_register() : E_FAIL; }
 
 HRESULT ControlLibrary::CreateObject(const com::Guid& clsid, const com::Guid& iid, void** object) const {
   if (!object) return E_POINTER;
   *object = nullptr;
-  if (!getClassObject_) return CLASS_E_CLASSNOTAVAILABLE;
+  if (!m_getClassObject) return CLASS_E_CLASSNOTAVAILABLE;
   com::IClassFactory* factory = nullptr;
-  HRESULT hr = getClassObject_(&clsid, &com::IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  HRESULT hr = m_getClassObject(&clsid, &com::IID_IClassFactory, reinterpret_cast<void**>(&factory));
   if (Failed(hr) || !factory) return Failed(hr) ? hr : E_FAIL;
   hr = factory->CreateInstance(nullptr, iid, object);
   factory->Release();

@@ -12,7 +12,8 @@ class ControlLibrary {
  public:
   enum class Status { Loaded, NotFound, NoRegistration };
 
-  // Looks in the program's own folder first, then where the system looks.
+  // Looks in the program's own folder first, then in the library folder of an
+  // installation beside it, then where the system looks.
   Status LoadBesideProgram(const std::string& fileName);
   // Loads the library at a registered path.
   bool LoadPath(const std::string& path);
@@ -21,15 +22,15 @@ class ControlLibrary {
   // Creates an object of `clsid` through the library's class factory.
   HRESULT CreateObject(const com::Guid& clsid, const com::Guid& iid, void** object) const;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return m_path; }
 
  private:
   bool Bind(void* handle, const std::string& path);
 
-  void* handle_ = nullptr;
-  std::string path_;
-  DllRegisterServerFn register_ = nullptr;
-  DllGetClassObjectFn getClassObject_ = nullptr;
+  void* m_handle = nullptr;
+  std::string m_path;
+  DllRegisterServerFn m_register = nullptr;
+  DllGetClassObjectFn m_getClassObject = nullptr;
 };
 
 // The folder the running program was started from.

@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-const OutlineRect DeviceOutline[kDeviceOutlineRects] = {
+const OutlineRect kDeviceOutline[kDeviceOutlineRects] = {
     {31, 9, 455, 10}, {30, 10, 456, 11}, {29, 11, 457, 12},
     {28, 12, 458, 13}, {27, 13, 459, 14}, {26, 14, 460, 15},
     {25, 15, 461, 16}, {24, 16, 462, 17}, {23, 17, 463, 18},
@@ -21,7 +21,7 @@ const OutlineRect DeviceOutline[kDeviceOutlineRects] = {
 
 QRegion DeviceOutlineRegion() {
   QRegion region;
-  for (const OutlineRect& r : DeviceOutline) region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  for (const OutlineRect& r : kDeviceOutline) region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   return region;
 }
 

@@ -12,7 +12,7 @@ struct OutlineRect {
 };
 
 inline constexpr int kDeviceOutlineRects = 41;
-extern const OutlineRect DeviceOutline[kDeviceOutlineRects];
+extern const OutlineRect kDeviceOutline[kDeviceOutlineRects];
 
 QRegion DeviceOutlineRegion();
 

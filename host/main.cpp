@@ -3,18 +3,33 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <cstdio>
 
+#include "host/control_library.h"
+#include "host/engine_notices.h"
+#include "host/page_location.h"
 #include "host/startup.h"
 #include "host/trovik_dlg.h"
 
 namespace {
 
 constexpr const char* kLibraryFile = "libVarnock.so";
+constexpr int kExitFailure = 1;
+
+// Tells the user why the program cannot go on, on the terminal and on the screen.
+int Refuse(const QString& message) {
+  std::fprintf(stderr, "trovik: %s\n", qPrintable(message));
+  QMessageBox::warning(nullptr, QString(), message, QMessageBox::Ok);
+  return kExitFailure;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const orvane::EngineNotices notices = orvane::TakeEngineNotices(argc, argv);
+  orvane::ApplyEngineNotices(notices);
   // The browser engine's sandbox cannot run as root.
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -26,12 +41,18 @@ int main(int argc, char** argv) {
   // The library stays loaded for the whole run: the page's controls live in it.
   static orvane::ControlLibrary library;
   const QString failure = orvane::LoadAndRegister(library, QString::fromLatin1(kLibraryFile));
-  if (!failure.isEmpty()) {
-    QMessageBox::warning(nullptr, QString(), failure, QMessageBox::Ok);
-    return 0;
+  if (!failure.isEmpty()) return Refuse(failure);
+
+  const orvane::PageSearch search =
+      orvane::FindDevicePage(QDir::currentPath(), QString::fromStdString(orvane::ProgramFolder()),
+                             QStringLiteral(ORVANE_INSTALLED_DATA_FOLDER));
+  if (search.page.isEmpty()) return Refuse(orvane::PageNotFoundMessage(search.tried));
+  if (notices == orvane::EngineNotices::kShown) {
+    std::fprintf(stderr, "trovik: control library %s\ntrovik: device page %s\n", library.path().c_str(),
+                 qPrintable(search.page));
   }
 
-  orvane::CTrovikDlg dlg;
+  orvane::CTrovikDlg dlg(search.page);
   dlg.exec();
   return 0;
 }

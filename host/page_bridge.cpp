@@ -7,37 +7,37 @@
 namespace orvane {
 
 PageBridge::PageBridge(QWidget* view, ServerLookup lookup, QObject* parent)
-    : QObject(parent), view_(view), lookup_(std::move(lookup)) {}
+    : QObject(parent), m_view(view), m_lookup(std::move(lookup)) {}
 
 PageBridge::~PageBridge() {
-  for (auto& [index, control] : controls_) control.dispatch->Release();
+  for (auto& [index, control] : m_controls) control.dispatch->Release();
 }
 
 QWidget* PageBridge::ControlWidget(int index) const {
-  auto it = controls_.find(index);
-  return it == controls_.end() ? nullptr : it->second.widget.data();
+  auto it = m_controls.find(index);
+  return it == m_controls.end() ? nullptr : it->second.widget.data();
 }
 
 void PageBridge::ShowProperties() {
-  if (controls_.empty()) return;
+  if (m_controls.empty()) return;
   com::IOleObject* ole = nullptr;
-  com::IDispatchString* dispatch = controls_.begin()->second.dispatch;
+  com::IDispatchString* dispatch = m_controls.begin()->second.dispatch;
   if (Failed(dispatch->QueryInterface(com::IID_IOleObject, reinterpret_cast<void**>(&ole))) || !ole) return;
   ole->DoVerb(com::IOleObject::OLEIVERB_PROPERTIES);
   ole->Release();
 }
 
 bool PageBridge::createControl(int index, const QString& clsid) {
-  if (controls_.count(index)) return true;
+  if (m_controls.count(index)) return true;
   com::Guid guid;
   if (!registration::GuidFromString(clsid.toStdString(), &guid)) return false;
-  const std::string path = lookup_(guid);
+  const std::string path = m_lookup(guid);
   if (path.empty()) return false;
-  auto& library = libraries_[path];
+  auto& library = m_libraries[path];
   if (!library) {
     library = std::make_unique<ControlLibrary>();
     if (!library->LoadPath(path)) {
-      libraries_.erase(path);
+      m_libraries.erase(path);
       return false;
     }
   }
@@ -51,9 +51,9 @@ bool PageBridge::createControl(int index, const QString& clsid) {
     widget = static_cast<QWidget*>(view->Widget());
     view->Release();
   }
-  controls_[index] = Control{dispatch, widget};
+  m_controls[index] = Control{dispatch, widget};
   if (widget) {
-    widget->setParent(view_);
+    widget->setParent(m_view);
     widget->hide();
   }
   return true;
@@ -63,7 +63,7 @@ void PageBridge::placeControl(int index, double x, double y, double width, doubl
   QWidget* widget = ControlWidget(index);
   if (!widget) return;
   // The page reports CSS pixels of its viewport; the view may be zoomed.
-  double zoom = view_->property("zoomFactor").isValid() ? view_->property("zoomFactor").toDouble() : 1.0;
+  double zoom = m_view->property("zoomFactor").isValid() ? m_view->property("zoomFactor").toDouble() : 1.0;
   widget->setGeometry(static_cast<int>(std::lround(x * zoom)), static_cast<int>(std::lround(y * zoom)),
                       static_cast<int>(std::lround(width * zoom)), static_cast<int>(std::lround(height * zoom)));
   widget->setVisible(visible && width > 0 && height > 0);
@@ -71,8 +71,8 @@ void PageBridge::placeControl(int index, double x, double y, double width, doubl
 }
 
 void PageBridge::invoke(int index, int dispId, const QString& argument) {
-  auto it = controls_.find(index);
-  if (it == controls_.end()) return;
+  auto it = m_controls.find(index);
+  if (it == m_controls.end()) return;
   it->second.dispatch->Invoke(dispId, reinterpret_cast<const char16_t*>(argument.utf16()));
 }
 

@@ -48,10 +48,10 @@ class PageBridge : public QObject {
     QPointer<QWidget> widget;
   };
 
-  QWidget* view_;
-  ServerLookup lookup_;
-  std::map<std::string, std::unique_ptr<ControlLibrary>> libraries_;
-  std::map<int, Control> controls_;
+  QWidget* m_view;
+  ServerLookup m_lookup;
+  std::map<std::string, std::unique_ptr<ControlLibrary>> m_libraries;
+  std::map<int, Control> m_controls;
 };
 
 }  // namespace orvane

@@ -1,5 +1,5 @@
 // The host's start-up before any window: load the control library from beside
-// the program and register it.
+// the program (or from its installation's library folder) and register it.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "host/trovik_dlg.h"
 
-#include <QDir>
 #include <QFile>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
@@ -29,9 +29,7 @@ QString ReadResource(const QString& name) {
 
 }  // namespace
 
-QUrl CTrovikDlg::PageAddress() { return QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/htmls/main.htm")); }
-
-CTrovikDlg::CTrovikDlg(QWidget* parent)
+CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       m_view(new QWebEngineView(this)),
       m_channel(new QWebChannel(this)),
@@ -68,7 +66,7 @@ CTrovikDlg::CTrovikDlg(QWidget* parent)
   menuKey->setContext(Qt::WindowShortcut);
   connect(menuKey, &QShortcut::activated, this, &CTrovikDlg::ShowWindowMenu);
 
-  m_view->load(PageAddress());
+  m_view->load(QUrl::fromLocalFile(page));
 }
 
 CTrovikDlg::~CTrovikDlg() = default;
@@ -85,7 +83,7 @@ void CTrovikDlg::ShowWindowMenu() {
   menu.addAction(QStringLiteral("Device &Properties..."), m_bridge, &PageBridge::ShowProperties);
   menu.addSeparator();
   menu.addAction(QStringLiteral("&Close"), this, &QDialog::reject);
-  menu.exec(mapToGlobal(QPoint(DeviceOutline[13].left + 8, DeviceOutline[0].top + 8)));
+  menu.exec(mapToGlobal(QPoint(kDeviceOutline[13].left + 8, kDeviceOutline[0].top + 8)));
 }
 
 void CTrovikDlg::ShowAbout() {

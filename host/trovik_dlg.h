@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QString>
 
 class QWebEngineView;
 class QWebChannel;
@@ -20,14 +21,12 @@ class CTrovikDlg : public QDialog {
   static constexpr int kWidth = 486;
   static constexpr int kHeight = 419;
 
-  explicit CTrovikDlg(QWidget* parent = nullptr);
+  // Shows the device page at `page` (a local file).
+  explicit CTrovikDlg(const QString& page, QWidget* parent = nullptr);
   ~CTrovikDlg() override;
 
   QWebEngineView* view() const { return m_view; }
   PageBridge* bridge() const { return m_bridge; }
-
-  // file://<current folder>/htmls/main.htm
-  static QUrl PageAddress();
 
  signals:
   // The page finished loading (ok is false for the browser's error page).

@@ -19,7 +19,7 @@ TEST(DeviceOutline, ShapeHasTheDevicesEdges) {
   };
   for (const Pixel& p : pixels) EXPECT_EQ(region.contains(QPoint(p.x, p.y)), p.inside) << p.x << "," << p.y;
   // Rows are stacked without gaps or overlaps.
-  for (int i = 1; i < kDeviceOutlineRects; ++i) EXPECT_EQ(DeviceOutline[i].top, DeviceOutline[i - 1].bottom);
+  for (int i = 1; i < kDeviceOutlineRects; ++i) EXPECT_EQ(kDeviceOutline[i].top, kDeviceOutline[i - 1].bottom);
 }
 
 }  // namespace

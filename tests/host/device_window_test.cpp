@@ -26,9 +26,8 @@ namespace {
 class DeviceWindow : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // A private class registry, and the page in the current folder.
-    qputenv("XDG_DATA_HOME", registry_.path().toLocal8Bit());
-    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(ORVANE_SOURCE_DIR)));
+    // A private class registry.
+    qputenv("XDG_DATA_HOME", m_registry.path().toLocal8Bit());
     static ControlLibrary library;
     ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")), QString());
   }
@@ -46,13 +45,13 @@ class DeviceWindow : public testing::Test {
     return control ? control->findChild<QPlainTextEdit*>(QString::fromLatin1(name)) : nullptr;
   }
 
-  static inline QTemporaryDir registry_;
+  static inline QTemporaryDir m_registry;
 };
 
 TEST_F(DeviceWindow, TypesChineseThroughThePage) {
   QElapsedTimer startup;
   startup.start();
-  CTrovikDlg dlg;
+  CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
   QSignalSpy loaded(&dlg, &CTrovikDlg::pageLoaded);
   dlg.show();
   ASSERT_TRUE(loaded.wait(30000));
@@ -97,14 +96,12 @@ TEST_F(DeviceWindow, TypesChineseThroughThePage) {
 
 TEST_F(DeviceWindow, MissingPageShowsTheBrowsersErrorPage) {
   QTemporaryDir empty;
-  ASSERT_TRUE(QDir::setCurrent(empty.path()));
-  CTrovikDlg dlg;
+  CTrovikDlg dlg(empty.filePath(QStringLiteral("htmls/main.htm")));
   QSignalSpy loaded(&dlg, &CTrovikDlg::pageLoaded);
   dlg.show();
   ASSERT_TRUE(loaded.wait(30000));
   EXPECT_FALSE(loaded.first().first().toBool());
   EXPECT_EQ(dlg.bridge()->ControlWidget(0), nullptr);
-  ASSERT_TRUE(QDir::setCurrent(QStringLiteral(ORVANE_SOURCE_DIR)));
 }
 
 }  // namespace
