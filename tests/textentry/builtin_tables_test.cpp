@@ -1,4 +1,4 @@
-// The shape of the compiled-in pinyin tables: what the look-ups rely on.
+// The shape of the compiled-in input tables: what the look-ups rely on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
