@@ -30,69 +30,78 @@ KeyRouter::KeyRouter(TextTarget& screen, TextTarget& status, DeviceServices& dev
 }
 
 void KeyRouter::SendKey(std::string_view key) {
-  char ch = key.empty() ? '\0' : key[0];
+  const char ch = key.empty() ? '\0' : key[0];
   if (ch == '=') {
     device_.RequestClose();
     return;
   }
   if (device_.IsDetectionRunning()) return;
-  if (ch == '$') {
-    char second = key.size() > 1 ? key[1] : '\0';
+  if (OnPaneKey(key) || OnPrefixKey(ch)) return;
+  DispatchKey(ch);
+  // The prefix applies to one key only.
+  ClearPrefix();
+}
+
+bool KeyRouter::OnPaneKey(std::string_view key) {
+  if (key.starts_with('$')) {
+    const char second = key.size() > 1 ? key[1] : '\0';
     if (second == 'F') {
       ShowPane(Pane::Face);
-      return;
+      return true;
     }
     if (second == 'V') {
       ShowPane(Pane::Voice);
-      return;
+      return true;
     }
-  } else if (state_.m_bPaneShown) {
+    return false;
+  }
+  // Any other key returns from a shown pane to the screen, and does nothing else.
+  if (state_.m_bPaneShown) {
     ClosePane();
-    return;
+    return true;
   }
+  return false;
+}
 
-  if (!state_.m_bMenuOpen && !state_.m_bShift) {
-    if (ch == '#' && (state_.m_nInputMode == ModeEnglish || state_.m_nCompositionLen == 0)) {
-      state_.m_bShift = 1;
-      UpdateStatusLine();
-      return;
-    }
-  } else if (!state_.m_bMenuOpen && state_.m_bShift) {
-    bool handled = true;
-    switch (ch) {
-      case '#': OpenMenu(MenuCursor); break;
-      case '3': OpenPunctuation(); break;
-      case '4': OpenSymbols(); break;
-      case '@': OpenMenu(MenuMain); break;
-      default: handled = false; break;
-    }
-    if (handled) {
-      state_.m_bShift = 0;
-      UpdateStatusLine();
-      return;
-    }
+bool KeyRouter::OnPrefixKey(char ch) {
+  if (state_.m_bMenuOpen) return false;
+  if (!state_.m_bShift) {
+    // While pinyin is being composed, '#' clears the composition instead.
+    if (ch != '#' || (state_.m_nInputMode == ModePinyin && state_.m_nCompositionLen != 0)) return false;
+    state_.m_bShift = 1;
+    UpdateStatusLine();
+    return true;
   }
+  switch (ch) {
+    case '#': OpenMenu(MenuCursor); break;
+    case '3': OpenPunctuation(); break;
+    case '4': OpenSymbols(); break;
+    case '@': OpenMenu(MenuMain); break;
+    default: return false;
+  }
+  ClearPrefix();
+  return true;
+}
 
-  int again;
+void KeyRouter::DispatchKey(char ch) {
+  KeyOutcome outcome;
   do {
     if (state_.m_bMenuOpen) {
       switch (state_.m_nMenuKind) {
-        case MenuCursor: again = OnCursorKey(ch); break;
-        case MenuMain: again = OnMainMenuKey(ch); break;
-        default: again = OnCandidateKey(ch); break;
+        case MenuCursor: outcome = OnCursorKey(ch); break;
+        case MenuMain: outcome = OnMainMenuKey(ch); break;
+        default: outcome = OnCandidateKey(ch); break;
       }
     } else {
-      again = state_.m_nInputMode == ModePinyin ? OnPinyinKey(ch) : OnEnglishKey(ch);
+      outcome = state_.m_nInputMode == ModePinyin ? OnPinyinKey(ch) : OnEnglishKey(ch);
     }
-    if (state_.m_bShift) {
-      state_.m_bShift = 0;
-      UpdateStatusLine();
-    }
-  } while (again != 0);
-  if (state_.m_bShift) {
-    state_.m_bShift = 0;
-    UpdateStatusLine();
-  }
+  } while (outcome == KeyOutcome::kPassedOn);
+}
+
+void KeyRouter::ClearPrefix() {
+  if (!state_.m_bShift) return;
+  state_.m_bShift = 0;
+  UpdateStatusLine();
 }
 
 void KeyRouter::ShowPane(Pane which) {
@@ -150,20 +159,20 @@ void KeyRouter::OpenSymbols() {
   OpenMenu(MenuCandidates);
 }
 
-int KeyRouter::OnCursorKey(char ch) {
+KeyRouter::KeyOutcome KeyRouter::OnCursorKey(char ch) {
   switch (ch) {
-    case 'Q': screen_.SendCursorKey(CursorKey::PageUp); return 0;
-    case 'A': screen_.SendCursorKey(CursorKey::PageDown); return 0;
-    case 'M': screen_.SendCursorKey(CursorKey::Left); return 0;
-    case 'L': screen_.SendCursorKey(CursorKey::Up); return 0;
-    case '@': screen_.SendCursorKey(CursorKey::Right); return 0;
-    case '^': screen_.SendCursorKey(CursorKey::Down); return 0;
-    case '#': CloseMenu(false); return 0;
-    default: CloseMenu(false); return 1;
+    case 'Q': screen_.SendCursorKey(CursorKey::PageUp); return KeyOutcome::kHandled;
+    case 'A': screen_.SendCursorKey(CursorKey::PageDown); return KeyOutcome::kHandled;
+    case 'M': screen_.SendCursorKey(CursorKey::Left); return KeyOutcome::kHandled;
+    case 'L': screen_.SendCursorKey(CursorKey::Up); return KeyOutcome::kHandled;
+    case '@': screen_.SendCursorKey(CursorKey::Right); return KeyOutcome::kHandled;
+    case '^': screen_.SendCursorKey(CursorKey::Down); return KeyOutcome::kHandled;
+    case '#': CloseMenu(false); return KeyOutcome::kHandled;
+    default: CloseMenu(false); return KeyOutcome::kPassedOn;
   }
 }
 
-int KeyRouter::OnMainMenuKey(char ch) {
+KeyRouter::KeyOutcome KeyRouter::OnMainMenuKey(char ch) {
   CloseMenu(false);
   switch (ch) {
     case '1': SetInputMode(ModePinyin); break;
@@ -174,10 +183,10 @@ int KeyRouter::OnMainMenuKey(char ch) {
     case 'Q': device_.RequestClose(); break;
     default: UpdateStatusLine(); break;
   }
-  return 0;
+  return KeyOutcome::kHandled;
 }
 
-int KeyRouter::OnCandidateKey(char ch) {
+KeyRouter::KeyOutcome KeyRouter::OnCandidateKey(char ch) {
   KeyRouterState& s = state_;
   if (IsDigit(ch)) {
     int i = ch == '0' ? 9 : ch - '1';
@@ -186,13 +195,13 @@ int KeyRouter::OnCandidateKey(char ch) {
       Insert(gbk::FromUtf16(std::u16string_view(&s.m_pCandidates[index], 1)));
       CloseMenu(true);
     }
-    return 0;
+    return KeyOutcome::kHandled;
   }
   switch (ch) {
     case '#':
       EmptyComposition();
       CloseMenu(false);
-      return 0;
+      return KeyOutcome::kHandled;
     case '@':
       if (10 * s.m_nPage + 10 < s.m_nCandidateCount) {
         ++s.m_nPage;
@@ -201,7 +210,7 @@ int KeyRouter::OnCandidateKey(char ch) {
         s.m_nPage = 0;
         UpdateStatusLine();
       }
-      return 0;
+      return KeyOutcome::kHandled;
     case '^':
       if (s.m_nPage == 0) {
         if (s.m_bWrapPages) {
@@ -212,22 +221,22 @@ int KeyRouter::OnCandidateKey(char ch) {
         --s.m_nPage;
         UpdateStatusLine();
       }
-      return 0;
+      return KeyOutcome::kHandled;
     default:
       CloseMenu(false);
-      return 1;
+      return KeyOutcome::kPassedOn;
   }
 }
 
-int KeyRouter::OnEnglishKey(char ch) {
+KeyRouter::KeyOutcome KeyRouter::OnEnglishKey(char ch) {
   const bool shifted = state_.m_bShift != 0;
-  if (ch == KeyCommitted) return 0;
+  if (ch == KeyCommitted) return KeyOutcome::kHandled;
   if (IsUpperLetter(ch)) {
     // The prefix inverts the case the mode would give.
     bool upper = (state_.m_bUpperCase != 0) != shifted;
     char letter = upper ? ch : static_cast<char>(ch + 32);
     Insert(std::string_view(&letter, 1));
-    return 0;
+    return KeyOutcome::kHandled;
   }
   if (!shifted) {
     if (IsDigit(ch)) {
@@ -239,7 +248,7 @@ int KeyRouter::OnEnglishKey(char ch) {
     } else if (ch == '^') {
       Insert(" ");
     }
-    return 0;
+    return KeyOutcome::kHandled;
   }
   switch (ch) {
     case '0': Insert("!"); break;
@@ -254,33 +263,33 @@ int KeyRouter::OnEnglishKey(char ch) {
     case '%': Insert("\r\n"); break;
     default: break;
   }
-  return 0;
+  return KeyOutcome::kHandled;
 }
 
-int KeyRouter::OnPinyinKey(char ch) {
+KeyRouter::KeyOutcome KeyRouter::OnPinyinKey(char ch) {
   KeyRouterState& s = state_;
   if (ch == KeyCommitted) {
     EmptyComposition();
     LookupAssociates();
-    return 0;
+    return KeyOutcome::kHandled;
   }
   if (s.m_bShift) {
     // Full-width punctuation in GBK.
     switch (ch) {
-      case '%': Insert("\r\n"); return 0;
-      case '6': Insert("\xA3\xAC"); return 0;  // ，
-      case '7': Insert("\xA1\xA3"); return 0;  // 。
-      case '8': Insert("\xA3\xBA"); return 0;  // ：
-      case '9': Insert("\xA3\xBF"); return 0;  // ？
-      case '0': Insert("\xA3\xA1"); return 0;  // ！
-      case '^': LookupAssociates(); return 0;
+      case '%': Insert("\r\n"); return KeyOutcome::kHandled;
+      case '6': Insert("\xA3\xAC"); return KeyOutcome::kHandled;  // ，
+      case '7': Insert("\xA1\xA3"); return KeyOutcome::kHandled;  // 。
+      case '8': Insert("\xA3\xBA"); return KeyOutcome::kHandled;  // ：
+      case '9': Insert("\xA3\xBF"); return KeyOutcome::kHandled;  // ？
+      case '0': Insert("\xA3\xA1"); return KeyOutcome::kHandled;  // ！
+      case '^': LookupAssociates(); return KeyOutcome::kHandled;
       default: break;
     }
   }
   if (IsDigit(ch)) {
     Insert(std::string_view(&ch, 1));
   } else if (IsUpperLetter(ch)) {
-    if (s.m_nCompositionLen == kMaxCompositionLen) return 0;
+    if (s.m_nCompositionLen == kMaxCompositionLen) return KeyOutcome::kHandled;
     s.m_szComposition[s.m_nCompositionLen++] = static_cast<char>(ch + 32);
     s.m_szComposition[s.m_nCompositionLen] = '\0';
     while (!MatchComposition()) {
@@ -301,7 +310,7 @@ int KeyRouter::OnPinyinKey(char ch) {
   } else if (ch == '^') {
     Insert(" ");
   }
-  return 0;
+  return KeyOutcome::kHandled;
 }
 
 bool KeyRouter::MatchComposition() {

@@ -49,11 +49,22 @@ class KeyRouter {
   void LookupAssociates();
 
  private:
-  int OnCursorKey(char ch);
-  int OnMainMenuKey(char ch);
-  int OnCandidateKey(char ch);
-  int OnEnglishKey(char ch);
-  int OnPinyinKey(char ch);
+  // What a state's handler did with a key: a menu that a key closes may pass the key on to what
+  // lies under it.
+  enum class KeyOutcome { kHandled, kPassedOn };
+
+  // The keys every state shares, each true when it took the key.
+  bool OnPaneKey(std::string_view key);
+  bool OnPrefixKey(char ch);
+  // The key to the handler of the current state, and on while it is passed on.
+  void DispatchKey(char ch);
+  void ClearPrefix();
+
+  KeyOutcome OnCursorKey(char ch);
+  KeyOutcome OnMainMenuKey(char ch);
+  KeyOutcome OnCandidateKey(char ch);
+  KeyOutcome OnEnglishKey(char ch);
+  KeyOutcome OnPinyinKey(char ch);
 
   void OpenPunctuation();
   void OpenSymbols();

@@ -189,7 +189,9 @@ TEST(KeyRouter, MainMenuEntries) {
     d.router.SendKey(e.key);
     EXPECT_EQ(d.State().m_nInputMode, e.mode);
     EXPECT_EQ(bool(d.State().m_bMenuOpen), e.menuOpen);
-    if (e.menuOpen) EXPECT_EQ(d.State().m_nMenuKind, e.kind);
+    if (e.menuOpen) {
+      EXPECT_EQ(d.State().m_nMenuKind, e.kind);
+    }
     EXPECT_EQ(d.device.closeRequests, e.closes);
     EXPECT_FALSE(d.State().m_bShift);
   }
