@@ -18,6 +18,11 @@
 
 namespace orvane {
 
+// How a menu closes: a committed choice lets the input mode react (pinyin looks up what may follow).
+enum class MenuExit { kCancelled, kCommitted };
+// Whether paging past either end of a candidate list goes round to the other end.
+enum class PageWrap { kStop, kWrap };
+
 class KeyRouter {
  public:
   KeyRouter(TextTarget& screen, TextTarget& status, DeviceServices& device,
@@ -37,13 +42,13 @@ class KeyRouter {
   void ShowPane(Pane which);
   void ClosePane();
 
-  const KeyRouterState& state() const { return state_; }
+  const KeyRouterState& state() const { return m_state; }
 
   // Router operations, also used by the pinyin matching and the lookup.
   void OpenMenu(MenuKind kind);
-  void CloseMenu(bool committed);
+  void CloseMenu(MenuExit exit);
   void SetInputMode(InputMode mode);
-  void SetCandidates(const char16_t* list, int count, bool wrap, int page);
+  void SetCandidates(const char16_t* list, int count, PageWrap wrap = PageWrap::kStop, int page = 0);
 
   bool MatchComposition();
   void LookupAssociates();
@@ -68,16 +73,16 @@ class KeyRouter {
 
   void OpenPunctuation();
   void OpenSymbols();
-  void Insert(std::string_view text) { screen_.ReplaceSelection(text); }
+  void Insert(std::string_view text) { m_screen.ReplaceSelection(text); }
   void EmptyComposition();
 
-  TextTarget& screen_;
-  TextTarget& status_;
-  DeviceServices& device_;
-  KeyRouterState state_;
-  SyllableIndex syllables_;
-  std::vector<int32_t> syllableLen_;  // characters of each syllable value, counted once
-  const InputTables& tables_;
+  TextTarget& m_screen;
+  TextTarget& m_status;
+  DeviceServices& m_device;
+  KeyRouterState m_state;
+  SyllableIndex m_syllables;
+  std::vector<int32_t> m_syllableLengths;  // characters of each syllable value, counted once
+  const InputTables& m_tables;
 };
 
 }  // namespace orvane

@@ -17,7 +17,7 @@ struct Device : test::Device {
   // The whole open candidate list (UTF-8), or "" when none is open.
   std::string Candidates() const {
     const KeyRouterState& s = State();
-    if (!s.m_bMenuOpen || s.m_nMenuKind != MenuCandidates) return "";
+    if (!s.m_bMenuOpen || s.m_nMenuKind != MenuKind::kCandidates) return "";
     return gbk::Utf16ToUtf8(std::u16string_view(s.m_pCandidates, static_cast<size_t>(s.m_nCandidateCount)));
   }
   std::string Row(const char* key) const {
