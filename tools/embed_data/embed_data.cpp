@@ -29,6 +29,10 @@ constexpr char16_t kHighSurrogate = 0xD800;
 constexpr char16_t kLowSurrogate = 0xDC00;
 constexpr int kSurrogateBits = 10;
 constexpr char32_t kSurrogateMask = 0x3FF;
+constexpr char32_t kLastSurrogate = 0xDFFF;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+// The smallest code point that needs a sequence of 1 + index bytes.
+constexpr char32_t kSmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
 
 struct Options {
   std::string format;
@@ -73,6 +77,9 @@ bool DecodeUtf8(std::string_view s, std::u16string& out) {
       cp = (cp << 6) | (next & 0x3F);
     }
     i += 1 + extra;
+    // Overlong forms, surrogates and code points beyond Unicode are no characters.
+    const bool surrogate = cp >= kHighSurrogate && cp <= kLastSurrogate;
+    if (cp < kSmallestOfLength[extra] || surrogate || cp > kLastCodePoint) return false;
     if (cp >= kFirstSupplementary) {
       cp -= kFirstSupplementary;
       out.push_back(static_cast<char16_t>(kHighSurrogate + (cp >> kSurrogateBits)));
