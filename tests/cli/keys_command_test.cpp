@@ -89,6 +89,8 @@ struct CliCase {
   std::string errHas;    // a part of stderr ("" when it must stay empty)
 };
 
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+
 class CommandLine : public testing::TestWithParam<CliCase> {};
 
 TEST_P(CommandLine, ExitCodeAndStreams) {

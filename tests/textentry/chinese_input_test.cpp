@@ -47,6 +47,8 @@ struct CompositionCase {
   const char* row;        // the whole list is this row of the table, or null
 };
 
+void PrintTo(const CompositionCase& c, std::ostream* os) { *os << c.name; }
+
 class Composition : public testing::TestWithParam<CompositionCase> {};
 
 TEST_P(Composition, OpensItsCandidateList) {
@@ -155,6 +157,8 @@ struct AssociateCase {
   int count;           // 0: no list opens
   const char* begins;
 };
+
+void PrintTo(const AssociateCase& c, std::ostream* os) { *os << c.name; }
 
 class Associates : public testing::TestWithParam<AssociateCase> {};
 

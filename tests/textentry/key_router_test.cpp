@@ -17,6 +17,8 @@ struct TypingCase {
   const char* screen;  // UTF-8
 };
 
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
 class Typing : public testing::TestWithParam<TypingCase> {};
 
 TEST_P(Typing, LeavesScreenText) {

@@ -13,6 +13,8 @@ struct StatusCase {
   const char* status;  // UTF-8; compared as GBK bytes
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
 class StatusLine : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusLine, IsExactGbkText) {

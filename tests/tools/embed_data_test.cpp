@@ -60,6 +60,8 @@ struct RefusedCase {
   std::string contents;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 class EmbedDataRefuses : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(EmbedDataRefuses, FailsAndWritesNothing) {
