@@ -4,6 +4,9 @@
 
 namespace orvane::cli {
 
+// The exit code of a command line the tool cannot take (an unknown command, key or option).
+inline constexpr int kUsageError = 2;
+
 int RunKeys(int argc, char** argv);
 int RunDetect(int argc, char** argv);
 int RunRecognize(int argc, char** argv);

@@ -1,13 +1,15 @@
 // orvane keys [--trace] KEY...: each argument goes to SendKey as given; prints
 // {"key","screen","status","closed"} after every key with --trace, else once.
+// A key the device does not have is refused before any key is sent.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/json.h"
-#include "textentry/edit_buffer.h"
 #include "codepage/gbk.h"
+#include "textentry/device_keys.h"
+#include "textentry/edit_buffer.h"
 #include "textentry/key_router.h"
 
 namespace orvane::cli {
@@ -19,15 +21,18 @@ class HeadlessDevice : public DeviceServices {
   bool IsDetectionRunning() override { return false; }
   bool OpenPane(Pane) override { return false; }
   void ShowScreen() override {}
-  void RequestClose() override { closed = true; }
+  void RequestClose() override { m_closed = true; }
 
-  bool closed = false;
+  bool closed() const { return m_closed; }
+
+ private:
+  bool m_closed = false;
 };
 
-void Print(const char* key, const EditBuffer& screen, const EditBuffer& status, bool closed) {
+void Print(const char* key, const EditBuffer& screen, const EditBuffer& status, const HeadlessDevice& device) {
   std::string line = "{\"key\": " + JsonString(key) + ", \"screen\": " + JsonString(gbk::ToUtf8(screen.text())) +
                      ", \"status\": " + JsonString(gbk::ToUtf8(status.text())) +
-                     ", \"closed\": " + (closed ? "true" : "false") + "}\n";
+                     ", \"closed\": " + (device.closed() ? "true" : "false") + "}\n";
   std::fputs(line.c_str(), stdout);
 }
 
@@ -40,6 +45,12 @@ int RunKeys(int argc, char** argv) {
     trace = true;
     first = 1;
   }
+  for (int i = first; i < argc; ++i) {
+    if (!IsDeviceKey(argv[i])) {
+      std::fprintf(stderr, "orvane keys: unknown key '%s' (orvane --help lists the keys)\n", argv[i]);
+      return kUsageError;
+    }
+  }
   EditBuffer screen;
   EditBuffer status;
   HeadlessDevice device;
@@ -49,9 +60,9 @@ int RunKeys(int argc, char** argv) {
   for (int i = first; i < argc; ++i) {
     router.SendKey(argv[i]);
     last = argv[i];
-    if (trace) Print(last, screen, status, device.closed);
+    if (trace) Print(last, screen, status, device);
   }
-  if (!trace) Print(last, screen, status, device.closed);
+  if (!trace) Print(last, screen, status, device);
   return 0;
 }
 

@@ -13,22 +13,57 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"keys", orvane::cli::RunKeys, "keys [--trace] KEY...     feed key codes to the device"},
+    {"keys", orvane::cli::RunKeys, "keys [--trace] KEY...     press the device's keys; print the screen and status line"},
     {"detect", orvane::cli::RunDetect, "detect [--out DIR] IMAGE  find the faces in a photograph"},
     {"recognize", orvane::cli::RunRecognize, "recognize WAVE            name the command spoken in a recording"},
 };
 
-int Usage() {
-  std::fprintf(stderr, "usage: orvane COMMAND ARGS...\n");
-  for (const Command& c : kCommands) std::fprintf(stderr, "  orvane %s\n", c.usage);
-  return 2;
+// What each key of the device does; the key router decides it by the state it is in.
+constexpr const char* kKeyHelp =
+    "Keys (one argument each, as on the device):\n"
+    "  A ... Z  letters, upper case only: English letters, or pinyin to compose; in the cursor\n"
+    "           menu Q, A, M and L move the caret a page up, a page down, left and up; in the\n"
+    "           main menu Q closes the device\n"
+    "  0 ... 9  digits; choose an entry of the numbered list (0 is the tenth) or of the main\n"
+    "           menu; after #, 0 6 7 8 9 type ! , . : ? (full width in pinyin), and # 1\n"
+    "           switches the letter case in English\n"
+    "  #        prefix for the next key: # @ opens the main menu, # # the cursor menu, # 3 the\n"
+    "           punctuation list, # 4 the symbol list; in a menu or a composition, cancel\n"
+    "  @        switch between English and pinyin; next page of a list; right in the cursor menu\n"
+    "  ^        space; previous page of a list; down in the cursor menu; # ^ in pinyin offers\n"
+    "           the characters that can follow the text before the caret\n"
+    "  %        backspace (in pinyin, takes back the last letter composed); # % a line break\n"
+    "  =        close the device (in every state)\n"
+    "  $F       the face pane: open a photograph and find its faces (declines without a window)\n"
+    "  $V       the voice pane: open a recorded command word (declines without a window)\n"
+    "While a pane is shown, any other key returns to the screen and does nothing else.\n";
+
+void PrintUsage(FILE* to) {
+  std::fputs("usage: orvane COMMAND ARGS...\n", to);
+  for (const Command& c : kCommands) std::fprintf(to, "  orvane %s\n", c.usage);
+  std::fputs("  orvane --help | -h               show this help\n", to);
+  std::fputs("  orvane --version                 show the version\n\n", to);
+  std::fputs(kKeyHelp, to);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return orvane::cli::kUsageError;
+  }
+  const char* name = argv[1];
+  if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (std::strcmp(name, "--version") == 0) {
+    std::printf("orvane %s\n", ORVANE_VERSION);
+    return 0;
+  }
   for (const Command& c : kCommands)
-    if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
-  return Usage();
+    if (std::strcmp(name, c.name) == 0) return c.run(argc - 2, argv + 2);
+  std::fprintf(stderr, "orvane: unknown command '%s' (orvane --help lists the commands)\n", name);
+  return orvane::cli::kUsageError;
 }

@@ -10,13 +10,23 @@ namespace {
 
 constexpr const char* kNarrow = "CP936";
 
+// Bytes of one input unit: narrow and UTF-8 text go byte by byte, UTF-16LE by code unit.
+constexpr size_t kByteUnit = 1;
+constexpr size_t kUtf16Unit = sizeof(char16_t);
+// Output room beyond twice the input, so short texts never grow the buffer.
+constexpr size_t kSpareRoom = 8;
+// The high byte of a UTF-16LE unit that starts, and one that ends, a surrogate pair.
+constexpr unsigned kSurrogateByteMask = 0xFC;
+constexpr unsigned kLeadSurrogateByte = 0xD8;
+constexpr unsigned kTrailSurrogateByte = 0xDC;
+
 // One iconv descriptor per direction and thread: opening one costs far more
 // than converting the few characters of a key press.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  Converter(const char* to, const char* from) : m_descriptor(iconv_open(to, from)) {}
   ~Converter() {
-    if (Usable()) iconv_close(cd_);
+    if (Usable()) iconv_close(m_descriptor);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -25,7 +35,7 @@ class Converter {
   // converted by `replacement` (bytes in the target encoding).
   std::string Run(const char* in, size_t inBytes, size_t inUnit, std::string_view replacement) {
     std::string out;
-    out.resize(inBytes * 2 + 8);
+    out.resize(inBytes * 2 + kSpareRoom);
     char* src = const_cast<char*>(in);
     size_t srcLeft = inBytes;
     char* dst = out.data();
@@ -36,9 +46,9 @@ class Converter {
       for (size_t i = 0; i < inBytes; i += inUnit) out.append(replacement);
       return out;
     }
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    iconv(m_descriptor, nullptr, nullptr, nullptr, nullptr);
     while (srcLeft > 0) {
-      size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      size_t r = iconv(m_descriptor, &src, &srcLeft, &dst, &dstLeft);
       if (r != static_cast<size_t>(-1)) break;
       if (errno == E2BIG) {
         size_t used = static_cast<size_t>(dst - out.data());
@@ -49,7 +59,7 @@ class Converter {
       }
       // EILSEQ (no form on the other side, or a malformed sequence) or EINVAL
       // (a sequence cut off at the end): replace one unit and go on.
-      if (dstLeft < replacement.size() + 8) {
+      if (dstLeft < replacement.size() + kSpareRoom) {
         size_t used = static_cast<size_t>(dst - out.data());
         out.resize(out.size() * 2 + replacement.size());
         dst = out.data() + used;
@@ -57,25 +67,26 @@ class Converter {
       }
       size_t skip = inUnit <= srcLeft ? inUnit : srcLeft;
       // A surrogate pair is one character.
-      if (inUnit == 2 && srcLeft >= 4 && (static_cast<unsigned char>(src[1]) & 0xFC) == 0xD8 &&
-          (static_cast<unsigned char>(src[3]) & 0xFC) == 0xDC)
-        skip = 4;
+      if (inUnit == kUtf16Unit && srcLeft >= 2 * kUtf16Unit &&
+          (static_cast<unsigned char>(src[1]) & kSurrogateByteMask) == kLeadSurrogateByte &&
+          (static_cast<unsigned char>(src[3]) & kSurrogateByteMask) == kTrailSurrogateByte)
+        skip = 2 * kUtf16Unit;
       src += skip;
       srcLeft -= skip;
       for (char c : replacement) {
         *dst++ = c;
         --dstLeft;
       }
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      iconv(m_descriptor, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(static_cast<size_t>(dst - out.data()));
     return out;
   }
 
  private:
-  bool Usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  bool Usable() const { return m_descriptor != reinterpret_cast<iconv_t>(-1); }
 
-  iconv_t cd_;
+  iconv_t m_descriptor;
 };
 
 std::u16string BytesToU16(const std::string& bytes) {
@@ -112,29 +123,29 @@ const std::string_view kQuestionWide("?\0", 2);
 }  // namespace
 
 std::u16string ToUtf16(std::string_view narrow) {
-  return BytesToU16(Get(kNarrowToWide).Run(narrow.data(), narrow.size(), 1, kQuestionWide));
+  return BytesToU16(Get(kNarrowToWide).Run(narrow.data(), narrow.size(), kByteUnit, kQuestionWide));
 }
 
 std::string FromUtf16(std::u16string_view wide) {
   std::string bytes = U16ToBytes(wide);
-  return Get(kWideToNarrow).Run(bytes.data(), bytes.size(), 2, kQuestionNarrow);
+  return Get(kWideToNarrow).Run(bytes.data(), bytes.size(), kUtf16Unit, kQuestionNarrow);
 }
 
 std::string ToUtf8(std::string_view narrow) {
-  return Get(kNarrowToUtf8).Run(narrow.data(), narrow.size(), 1, kQuestionNarrow);
+  return Get(kNarrowToUtf8).Run(narrow.data(), narrow.size(), kByteUnit, kQuestionNarrow);
 }
 
 std::string FromUtf8(std::string_view utf8) {
-  return Get(kUtf8ToNarrow).Run(utf8.data(), utf8.size(), 1, kQuestionNarrow);
+  return Get(kUtf8ToNarrow).Run(utf8.data(), utf8.size(), kByteUnit, kQuestionNarrow);
 }
 
 std::string Utf16ToUtf8(std::u16string_view wide) {
   std::string bytes = U16ToBytes(wide);
-  return Get(kWideToUtf8).Run(bytes.data(), bytes.size(), 2, kQuestionNarrow);
+  return Get(kWideToUtf8).Run(bytes.data(), bytes.size(), kUtf16Unit, kQuestionNarrow);
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
-  return BytesToU16(Get(kUtf8ToWide).Run(utf8.data(), utf8.size(), 1, kQuestionWide));
+  return BytesToU16(Get(kUtf8ToWide).Run(utf8.data(), utf8.size(), kByteUnit, kQuestionWide));
 }
 
 }  // namespace orvane::gbk

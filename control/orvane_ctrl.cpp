@@ -7,20 +7,27 @@
 #include "control/device_fonts.h"
 
 namespace orvane {
+namespace {
+
+constexpr QRect kFirstScreenRect(0, 0, 50, 20);
+constexpr QRect kFirstStatusRect(0, 30, 50, 20);
+
+}  // namespace
 
 COrvaneCtrl::COrvaneCtrl(QWidget* parent)
     : QWidget(parent),
-      m_fontSmall(DeviceFont(11, {"宋体", "SimSun"})),
-      m_fontNormal(DeviceFont(13, {"新宋体", "NSimSun"})),
-      m_wndScreen(new CScreen(CScreen::Lines::Multiple, this)),
-      m_wndStatus(new CScreen(CScreen::Lines::Single, this)),
+      m_fontSmall(DeviceFont(kSmallFontPixels, {"宋体", "SimSun"})),
+      m_fontNormal(DeviceFont(kNormalFontPixels, {"新宋体", "NSimSun"})),
+      m_wndScreen(new CScreen(CScreen::Lines::kMultiple, this)),
+      m_wndStatus(new CScreen(CScreen::Lines::kSingle, this)),
       m_router(*m_wndScreen, *m_wndStatus, *this) {
   m_wndScreen->setObjectName(QStringLiteral("Screen"));
   m_wndStatus->setObjectName(QStringLiteral("StatusLine"));
   m_wndScreen->setFont(m_fontNormal);
   m_wndStatus->setFont(m_fontNormal);
-  m_wndScreen->setGeometry(0, 0, 50, 20);
-  m_wndStatus->setGeometry(0, 30, 50, 20);
+  // Placeholders until the first resize lays the device out.
+  m_wndScreen->setGeometry(kFirstScreenRect);
+  m_wndStatus->setGeometry(kFirstStatusRect);
   m_focusTimer = startTimer(kFocusIntervalMs);
   m_router.UpdateStatusLine();
 }
@@ -28,12 +35,12 @@ COrvaneCtrl::COrvaneCtrl(QWidget* parent)
 COrvaneCtrl::~COrvaneCtrl() = default;
 
 void COrvaneCtrl::SetPane(Pane which, CPane* pane) {
-  CPane*& slot = which == Pane::Face ? m_wndFacePane : m_wndVoicePane;
+  CPane*& slot = which == Pane::kFace ? m_wndFacePane : m_wndVoicePane;
   delete slot;
   slot = pane;
   if (!pane) return;
   pane->setParent(this);
-  pane->setObjectName(which == Pane::Face ? QStringLiteral("FacePane") : QStringLiteral("VoicePane"));
+  pane->setObjectName(which == Pane::kFace ? QStringLiteral("FacePane") : QStringLiteral("VoicePane"));
   pane->setGeometry(0, 0, width(), height() - kStatusHeight - kStatusGap);
   pane->hide();
   pane->SetTextFont(&m_fontSmall);
@@ -67,8 +74,8 @@ void COrvaneCtrl::timerEvent(QTimerEvent* event) {
 bool COrvaneCtrl::IsDetectionRunning() { return m_wndFacePane && m_wndFacePane->IsDetectionRunning(); }
 
 bool COrvaneCtrl::OpenPane(Pane which) {
-  CPane* pane = which == Pane::Face ? m_wndFacePane : m_wndVoicePane;
-  CPane* other = which == Pane::Face ? m_wndVoicePane : m_wndFacePane;
+  CPane* pane = which == Pane::kFace ? m_wndFacePane : m_wndVoicePane;
+  CPane* other = which == Pane::kFace ? m_wndVoicePane : m_wndFacePane;
   if (!pane || !pane->RunCommand()) return false;
   pane->show();
   m_wndScreen->hide();

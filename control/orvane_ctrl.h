@@ -19,6 +19,9 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
 
  public:
   static constexpr int kFocusIntervalMs = 500;
+  // Pixel heights of the device's two fonts: the panes' captions and the screen's text.
+  static constexpr int kSmallFontPixels = 11;
+  static constexpr int kNormalFontPixels = 13;
   // The status line's height and the gap above it, where the separator line runs.
   static constexpr int kStatusHeight = 14;
   static constexpr int kStatusGap = 3;

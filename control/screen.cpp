@@ -9,6 +9,9 @@
 namespace orvane {
 namespace {
 
+// Pixels between the screen's edge and its text; the one-line status line has none.
+constexpr int kScreenMargin = 2;
+
 // What Qt shows for GBK text: line breaks become paragraph breaks.
 QString Displayed(std::string_view gbkText) {
   QString s = QStringFromGbk(gbkText);
@@ -23,7 +26,7 @@ CScreen::CScreen(Lines lines, QWidget* parent) : QPlainTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setLineWrapMode(lines == Lines::Multiple ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  setLineWrapMode(lines == Lines::kMultiple ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   setUndoRedoEnabled(false);
   setAcceptDrops(false);
   setContextMenuPolicy(Qt::PreventContextMenu);
@@ -31,7 +34,7 @@ CScreen::CScreen(Lines lines, QWidget* parent) : QPlainTextEdit(parent) {
   // Keyboard-selectable is what makes a read-only editor draw its caret; the
   // keys themselves are swallowed below.
   setTextInteractionFlags(Qt::TextSelectableByKeyboard);
-  document()->setDocumentMargin(lines == Lines::Multiple ? 2 : 0);
+  document()->setDocumentMargin(lines == Lines::kMultiple ? kScreenMargin : 0);
   setContentsMargins(0, 0, 0, 0);
   viewport()->setCursor(Qt::SizeAllCursor);
   // A read-only edit box is drawn on the button face.
@@ -41,8 +44,8 @@ CScreen::CScreen(Lines lines, QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void CScreen::Sync() {
-  const std::string& text = buffer_.text();
-  const int caret = buffer_.selectionEnd();
+  const std::string& text = m_buffer.text();
+  const int caret = m_buffer.selectionEnd();
   const QString shown = Displayed(text);
   if (toPlainText() != shown) setPlainText(shown);
   QTextCursor cursor = textCursor();
@@ -53,26 +56,26 @@ void CScreen::Sync() {
 }
 
 void CScreen::ReplaceSelection(std::string_view text) {
-  buffer_.ReplaceSelection(text);
+  m_buffer.ReplaceSelection(text);
   Sync();
 }
 
 void CScreen::SendCursorKey(CursorKey key) {
-  buffer_.SendCursorKey(key);
+  m_buffer.SendCursorKey(key);
   Sync();
 }
 
 void CScreen::Backspace() {
-  buffer_.Backspace();
+  m_buffer.Backspace();
   Sync();
 }
 
 void CScreen::SetText(std::string_view text) {
-  buffer_.SetText(text);
+  m_buffer.SetText(text);
   Sync();
 }
 
-std::string CScreen::ReadBeforeCaret(int n) { return buffer_.ReadBeforeCaret(n); }
+std::string CScreen::ReadBeforeCaret(int n) { return m_buffer.ReadBeforeCaret(n); }
 
 void CScreen::keyPressEvent(QKeyEvent* event) { event->accept(); }
 void CScreen::keyReleaseEvent(QKeyEvent* event) { event->accept(); }

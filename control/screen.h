@@ -16,7 +16,7 @@ class CScreen : public QPlainTextEdit, public TextTarget {
   Q_OBJECT
 
  public:
-  enum class Lines { Multiple, Single };
+  enum class Lines { kMultiple, kSingle };
 
   explicit CScreen(Lines lines, QWidget* parent = nullptr);
 
@@ -27,7 +27,7 @@ class CScreen : public QPlainTextEdit, public TextTarget {
   std::string ReadBeforeCaret(int n) override;
 
   // The GBK text and caret the device sees.
-  const EditBuffer& buffer() const { return buffer_; }
+  const EditBuffer& buffer() const { return m_buffer; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -45,7 +45,7 @@ class CScreen : public QPlainTextEdit, public TextTarget {
   // Shows the buffer's text and caret.
   void Sync();
 
-  EditBuffer buffer_;
+  EditBuffer m_buffer;
 };
 
 }  // namespace orvane

@@ -5,7 +5,7 @@
 
 namespace orvane {
 
-enum class Pane : int { Face = 0, Voice = 1 };
+enum class Pane : int { kFace = 0, kVoice = 1 };
 
 class DeviceServices {
  public:

@@ -5,59 +5,71 @@
 namespace orvane {
 namespace {
 
+// The bytes of a CR LF line break, and of a GBK double-byte character.
+constexpr int kLineBreakLength = 2;
+constexpr int kDoubleByteLength = 2;
+// The bytes that start a GBK double-byte character.
+constexpr unsigned char kFirstLeadByte = 0x81;
+constexpr unsigned char kLastLeadByte = 0xFE;
+
 bool IsLeadByte(char c) {
-  auto b = static_cast<unsigned char>(c);
-  return b >= 0x81 && b <= 0xFE;
+  const auto b = static_cast<unsigned char>(c);
+  return b >= kFirstLeadByte && b <= kLastLeadByte;
 }
 
 }  // namespace
 
 void EditBuffer::SetSelection(int start, int end) {
-  const int size = static_cast<int>(text_.size());
-  start_ = std::clamp(start, 0, size);
-  end_ = std::clamp(end, 0, size);
-  if (start_ > end_) std::swap(start_, end_);
+  const int size = static_cast<int>(m_text.size());
+  m_start = std::clamp(start, 0, size);
+  m_end = std::clamp(end, 0, size);
+  if (m_start > m_end) std::swap(m_start, m_end);
 }
 
 void EditBuffer::ReplaceSelection(std::string_view text) {
-  text_.replace(static_cast<size_t>(start_), static_cast<size_t>(end_ - start_), text);
-  start_ = end_ = start_ + static_cast<int>(text.size());
+  m_text.replace(static_cast<size_t>(m_start), static_cast<size_t>(m_end - m_start), text);
+  m_start = m_end = m_start + static_cast<int>(text.size());
 }
 
 void EditBuffer::SetText(std::string_view text) {
-  text_.assign(text);
-  start_ = end_ = 0;
+  m_text.assign(text);
+  m_start = m_end = 0;
 }
 
 std::string EditBuffer::ReadBeforeCaret(int n) {
-  int from = std::max(end_ - n, 0);
-  return text_.substr(static_cast<size_t>(from), static_cast<size_t>(end_ - from));
+  int from = std::max(m_end - n, 0);
+  return m_text.substr(static_cast<size_t>(from), static_cast<size_t>(m_end - from));
 }
 
 void EditBuffer::Backspace() {
-  if (start_ <= 0) return;
+  if (m_start <= 0) return;
   // A line break goes as one unit; so does a double-byte character, which a
   // single byte step would cut in half.
-  int from = PreviousUnit(start_);
-  text_.erase(static_cast<size_t>(from), static_cast<size_t>(end_ - from));
-  start_ = end_ = from;
+  int from = PreviousUnit(m_start);
+  m_text.erase(static_cast<size_t>(from), static_cast<size_t>(m_end - from));
+  m_start = m_end = from;
 }
 
 int EditBuffer::LineStart(int pos) const {
   // Lines break after "\r\n"; neither byte can be the second byte of a GBK
   // character, so a line start is always a character boundary.
-  while (pos > 0 && !(pos >= 2 && text_[pos - 2] == '\r' && text_[pos - 1] == '\n')) --pos;
+  while (pos > 0 && !IsLineBreakAt(pos - kLineBreakLength)) --pos;
   return pos;
 }
 
 int EditBuffer::LineEnd(int pos) const {
-  const int size = static_cast<int>(text_.size());
-  while (pos < size && !(text_[pos] == '\r' && pos + 1 < size && text_[pos + 1] == '\n')) ++pos;
+  const int size = static_cast<int>(m_text.size());
+  while (pos < size && !IsLineBreakAt(pos)) ++pos;
   return pos;
 }
 
+bool EditBuffer::IsLineBreakAt(int pos) const {
+  const int size = static_cast<int>(m_text.size());
+  return pos >= 0 && pos + 1 < size && m_text[pos] == '\r' && m_text[pos + 1] == '\n';
+}
+
 int EditBuffer::PreviousUnit(int pos) const {
-  if (pos >= 2 && text_[pos - 2] == '\r' && text_[pos - 1] == '\n') return pos - 2;
+  if (IsLineBreakAt(pos - kLineBreakLength)) return pos - kLineBreakLength;
   int unit = LineStart(pos);
   int previous = unit;
   while (unit < pos) {
@@ -68,10 +80,10 @@ int EditBuffer::PreviousUnit(int pos) const {
 }
 
 int EditBuffer::NextUnit(int pos) const {
-  const int size = static_cast<int>(text_.size());
+  const int size = static_cast<int>(m_text.size());
   if (pos >= size) return size;
-  if (text_[pos] == '\r' && pos + 1 < size && text_[pos + 1] == '\n') return pos + 2;
-  if (IsLeadByte(text_[pos]) && pos + 1 < size) return pos + 2;
+  if (IsLineBreakAt(pos)) return pos + kLineBreakLength;
+  if (IsLeadByte(m_text[pos]) && pos + 1 < size) return pos + kDoubleByteLength;
   return pos + 1;
 }
 
@@ -80,15 +92,15 @@ int EditBuffer::MoveLines(int pos, int lines) const {
   // character is two columns wide, so bytes and columns agree.
   int lineStart = LineStart(pos);
   const int column = pos - lineStart;
-  const int size = static_cast<int>(text_.size());
+  const int size = static_cast<int>(m_text.size());
   for (; lines < 0; ++lines) {
     if (lineStart == 0) break;
-    lineStart = LineStart(lineStart - 2);
+    lineStart = LineStart(lineStart - kLineBreakLength);
   }
   for (; lines > 0; --lines) {
     int end = LineEnd(lineStart);
     if (end >= size) break;
-    lineStart = end + 2;
+    lineStart = end + kLineBreakLength;
   }
   const int lineEnd = LineEnd(lineStart);
   const int target = std::min(lineStart + column, lineEnd);
@@ -98,17 +110,17 @@ int EditBuffer::MoveLines(int pos, int lines) const {
   return unit;
 }
 
-void EditBuffer::MoveCaret(int pos) { start_ = end_ = pos; }
+void EditBuffer::MoveCaret(int pos) { m_start = m_end = pos; }
 
 void EditBuffer::SendCursorKey(CursorKey key) {
-  const int caret = end_;
+  const int caret = m_end;
   switch (key) {
-    case CursorKey::Left: MoveCaret(caret > 0 ? PreviousUnit(caret) : 0); break;
-    case CursorKey::Right: MoveCaret(NextUnit(caret)); break;
-    case CursorKey::Up: MoveCaret(MoveLines(caret, -1)); break;
-    case CursorKey::Down: MoveCaret(MoveLines(caret, 1)); break;
-    case CursorKey::PageUp: MoveCaret(MoveLines(caret, -kPageLines)); break;
-    case CursorKey::PageDown: MoveCaret(MoveLines(caret, kPageLines)); break;
+    case CursorKey::kLeft: MoveCaret(caret > 0 ? PreviousUnit(caret) : 0); break;
+    case CursorKey::kRight: MoveCaret(NextUnit(caret)); break;
+    case CursorKey::kUp: MoveCaret(MoveLines(caret, -1)); break;
+    case CursorKey::kDown: MoveCaret(MoveLines(caret, 1)); break;
+    case CursorKey::kPageUp: MoveCaret(MoveLines(caret, -kPageLines)); break;
+    case CursorKey::kPageDown: MoveCaret(MoveLines(caret, kPageLines)); break;
   }
 }
 

@@ -22,9 +22,9 @@ class EditBuffer : public TextTarget {
   void SetText(std::string_view text) override;
   std::string ReadBeforeCaret(int n) override;
 
-  const std::string& text() const { return text_; }
-  int selectionStart() const { return start_; }
-  int selectionEnd() const { return end_; }
+  const std::string& text() const { return m_text; }
+  int selectionStart() const { return m_start; }
+  int selectionEnd() const { return m_end; }
   void SetSelection(int start, int end);
 
  private:
@@ -34,12 +34,14 @@ class EditBuffer : public TextTarget {
   int NextUnit(int pos) const;
   int LineStart(int pos) const;
   int LineEnd(int pos) const;
+  // True when a CR LF line break starts at `pos`.
+  bool IsLineBreakAt(int pos) const;
   int MoveLines(int pos, int lines) const;
   void MoveCaret(int pos);
 
-  std::string text_;
-  int start_ = 0;
-  int end_ = 0;
+  std::string m_text;
+  int m_start = 0;
+  int m_end = 0;
 };
 
 }  // namespace orvane

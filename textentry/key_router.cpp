@@ -9,6 +9,10 @@ namespace {
 
 bool IsUpperLetter(char ch) { return ch >= 'A' && ch <= 'Z'; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+char ToLower(char upperLetter) { return static_cast<char>(upperLetter - 'A' + 'a'); }
+
+// How much of the text before the caret the next-character lookup reads: three GBK characters.
+constexpr int kLookupBytes = 6;
 
 int U16Length(const char16_t* s) {
   int n = 0;
@@ -20,231 +24,243 @@ int U16Length(const char16_t* s) {
 
 KeyRouter::KeyRouter(TextTarget& screen, TextTarget& status, DeviceServices& device,
                      const InputTables& tables)
-    : screen_(screen),
-      status_(status),
-      device_(device),
-      syllables_(tables.syllables),
-      syllableLen_(tables.syllables.rows),
-      tables_(tables) {
-  for (int i = 0; i < tables.syllables.rows; ++i) syllableLen_[i] = U16Length(tables.syllables.values[i]);
+    : m_screen(screen),
+      m_status(status),
+      m_device(device),
+      m_syllables(tables.syllables),
+      m_syllableLengths(tables.syllables.rows),
+      m_tables(tables) {
+  for (int i = 0; i < tables.syllables.rows; ++i) m_syllableLengths[i] = U16Length(tables.syllables.values[i]);
 }
 
 void KeyRouter::SendKey(std::string_view key) {
-  char ch = key.empty() ? '\0' : key[0];
+  const char ch = key.empty() ? '\0' : key[0];
   if (ch == '=') {
-    device_.RequestClose();
+    m_device.RequestClose();
     return;
   }
-  if (device_.IsDetectionRunning()) return;
-  if (ch == '$') {
-    char second = key.size() > 1 ? key[1] : '\0';
+  if (m_device.IsDetectionRunning()) return;
+  if (OnPaneKey(key) || OnPrefixKey(ch)) return;
+  DispatchKey(ch);
+  // The prefix applies to one key only.
+  ClearPrefix();
+}
+
+bool KeyRouter::OnPaneKey(std::string_view key) {
+  if (key.starts_with('$')) {
+    const char second = key.size() > 1 ? key[1] : '\0';
     if (second == 'F') {
-      ShowPane(Pane::Face);
-      return;
+      ShowPane(Pane::kFace);
+      return true;
     }
     if (second == 'V') {
-      ShowPane(Pane::Voice);
-      return;
+      ShowPane(Pane::kVoice);
+      return true;
     }
-  } else if (state_.m_bPaneShown) {
+    return false;
+  }
+  // Any other key returns from a shown pane to the screen, and does nothing else.
+  if (m_state.m_bPaneShown) {
     ClosePane();
-    return;
+    return true;
   }
+  return false;
+}
 
-  if (!state_.m_bMenuOpen && !state_.m_bShift) {
-    if (ch == '#' && (state_.m_nInputMode == ModeEnglish || state_.m_nCompositionLen == 0)) {
-      state_.m_bShift = 1;
-      UpdateStatusLine();
-      return;
-    }
-  } else if (!state_.m_bMenuOpen && state_.m_bShift) {
-    bool handled = true;
-    switch (ch) {
-      case '#': OpenMenu(MenuCursor); break;
-      case '3': OpenPunctuation(); break;
-      case '4': OpenSymbols(); break;
-      case '@': OpenMenu(MenuMain); break;
-      default: handled = false; break;
-    }
-    if (handled) {
-      state_.m_bShift = 0;
-      UpdateStatusLine();
-      return;
-    }
+bool KeyRouter::OnPrefixKey(char ch) {
+  if (m_state.m_bMenuOpen) return false;
+  if (!m_state.m_bShift) {
+    // While pinyin is being composed, '#' clears the composition instead.
+    if (ch != '#' || (m_state.m_nInputMode == InputMode::kPinyin && m_state.m_nCompositionLen != 0)) return false;
+    m_state.m_bShift = 1;
+    UpdateStatusLine();
+    return true;
   }
+  switch (ch) {
+    case '#': OpenMenu(MenuKind::kCursor); break;
+    case '3': OpenPunctuation(); break;
+    case '4': OpenSymbols(); break;
+    case '@': OpenMenu(MenuKind::kMain); break;
+    default: return false;
+  }
+  ClearPrefix();
+  return true;
+}
 
-  int again;
+void KeyRouter::DispatchKey(char ch) {
+  KeyOutcome outcome;
   do {
-    if (state_.m_bMenuOpen) {
-      switch (state_.m_nMenuKind) {
-        case MenuCursor: again = OnCursorKey(ch); break;
-        case MenuMain: again = OnMainMenuKey(ch); break;
-        default: again = OnCandidateKey(ch); break;
+    if (m_state.m_bMenuOpen) {
+      switch (m_state.m_nMenuKind) {
+        case MenuKind::kCursor: outcome = OnCursorKey(ch); break;
+        case MenuKind::kMain: outcome = OnMainMenuKey(ch); break;
+        default: outcome = OnCandidateKey(ch); break;
       }
     } else {
-      again = state_.m_nInputMode == ModePinyin ? OnPinyinKey(ch) : OnEnglishKey(ch);
+      outcome = m_state.m_nInputMode == InputMode::kPinyin ? OnPinyinKey(ch) : OnEnglishKey(ch);
     }
-    if (state_.m_bShift) {
-      state_.m_bShift = 0;
-      UpdateStatusLine();
-    }
-  } while (again != 0);
-  if (state_.m_bShift) {
-    state_.m_bShift = 0;
-    UpdateStatusLine();
-  }
+  } while (outcome == KeyOutcome::kPassedOn);
+}
+
+void KeyRouter::ClearPrefix() {
+  if (!m_state.m_bShift) return;
+  m_state.m_bShift = 0;
+  UpdateStatusLine();
 }
 
 void KeyRouter::ShowPane(Pane which) {
-  state_.m_bPaneShown = 1;
-  if (!device_.OpenPane(which)) ClosePane();
+  m_state.m_bPaneShown = 1;
+  if (!m_device.OpenPane(which)) ClosePane();
 }
 
 void KeyRouter::ClosePane() {
-  if (!state_.m_bPaneShown) return;
-  device_.ShowScreen();
-  state_.m_bPaneShown = 0;
+  if (!m_state.m_bPaneShown) return;
+  m_device.ShowScreen();
+  m_state.m_bPaneShown = 0;
   UpdateStatusLine();
 }
 
 void KeyRouter::OpenMenu(MenuKind kind) {
-  state_.m_bMenuOpen = 1;
-  state_.m_nMenuKind = kind;
+  m_state.m_bMenuOpen = 1;
+  m_state.m_nMenuKind = kind;
   UpdateStatusLine();
 }
 
-void KeyRouter::CloseMenu(bool committed) {
-  state_.m_bMenuOpen = 0;
-  if (committed) {
-    const char key[2] = {KeyCommitted, '\0'};
+void KeyRouter::CloseMenu(MenuExit exit) {
+  m_state.m_bMenuOpen = 0;
+  if (exit == MenuExit::kCommitted) {
+    const char key[2] = {kKeyCommitted, '\0'};
     SendKey(std::string_view(key, 1));
   }
   UpdateStatusLine();
 }
 
 void KeyRouter::SetInputMode(InputMode mode) {
-  state_.m_nInputMode = mode;
+  m_state.m_nInputMode = mode;
   EmptyComposition();
   UpdateStatusLine();
 }
 
-void KeyRouter::SetCandidates(const char16_t* list, int count, bool wrap, int page) {
-  state_.m_pCandidates = list;
-  state_.m_nCandidateCount = count;
-  state_.m_bWrapPages = wrap ? 1 : 0;
-  state_.m_nPage = page;
+void KeyRouter::SetCandidates(const char16_t* list, int count, PageWrap wrap, int page) {
+  m_state.m_pCandidates = list;
+  m_state.m_nCandidateCount = count;
+  m_state.m_bWrapPages = wrap == PageWrap::kWrap ? 1 : 0;
+  m_state.m_nPage = page;
 }
 
 void KeyRouter::EmptyComposition() {
-  state_.m_nCompositionLen = 0;
-  state_.m_szComposition[0] = '\0';
+  m_state.m_nCompositionLen = 0;
+  m_state.m_szComposition[0] = '\0';
 }
 
 void KeyRouter::OpenPunctuation() {
-  SetCandidates(PunctuationTable, kPunctuationCount, true, state_.m_nInputMode == ModePinyin ? 3 : 0);
-  OpenMenu(MenuCandidates);
+  // Pinyin opens the list at its Chinese punctuation.
+  const int page = m_state.m_nInputMode == InputMode::kPinyin ? kChinesePunctuationPage : 0;
+  SetCandidates(kPunctuationTable, kPunctuationCount, PageWrap::kWrap, page);
+  OpenMenu(MenuKind::kCandidates);
 }
 
 void KeyRouter::OpenSymbols() {
-  SetCandidates(SymbolTable, kSymbolCount, false, 0);
-  OpenMenu(MenuCandidates);
+  SetCandidates(kSymbolTable, kSymbolCount);
+  OpenMenu(MenuKind::kCandidates);
 }
 
-int KeyRouter::OnCursorKey(char ch) {
+KeyRouter::KeyOutcome KeyRouter::OnCursorKey(char ch) {
   switch (ch) {
-    case 'Q': screen_.SendCursorKey(CursorKey::PageUp); return 0;
-    case 'A': screen_.SendCursorKey(CursorKey::PageDown); return 0;
-    case 'M': screen_.SendCursorKey(CursorKey::Left); return 0;
-    case 'L': screen_.SendCursorKey(CursorKey::Up); return 0;
-    case '@': screen_.SendCursorKey(CursorKey::Right); return 0;
-    case '^': screen_.SendCursorKey(CursorKey::Down); return 0;
-    case '#': CloseMenu(false); return 0;
-    default: CloseMenu(false); return 1;
+    case 'Q': m_screen.SendCursorKey(CursorKey::kPageUp); return KeyOutcome::kHandled;
+    case 'A': m_screen.SendCursorKey(CursorKey::kPageDown); return KeyOutcome::kHandled;
+    case 'M': m_screen.SendCursorKey(CursorKey::kLeft); return KeyOutcome::kHandled;
+    case 'L': m_screen.SendCursorKey(CursorKey::kUp); return KeyOutcome::kHandled;
+    case '@': m_screen.SendCursorKey(CursorKey::kRight); return KeyOutcome::kHandled;
+    case '^': m_screen.SendCursorKey(CursorKey::kDown); return KeyOutcome::kHandled;
+    case '#': CloseMenu(MenuExit::kCancelled); return KeyOutcome::kHandled;
+    default: CloseMenu(MenuExit::kCancelled); return KeyOutcome::kPassedOn;
   }
 }
 
-int KeyRouter::OnMainMenuKey(char ch) {
-  CloseMenu(false);
+KeyRouter::KeyOutcome KeyRouter::OnMainMenuKey(char ch) {
+  CloseMenu(MenuExit::kCancelled);
   switch (ch) {
-    case '1': SetInputMode(ModePinyin); break;
-    case '2': SetInputMode(ModeEnglish); break;
+    case '1': SetInputMode(InputMode::kPinyin); break;
+    case '2': SetInputMode(InputMode::kEnglish); break;
     case '3': OpenPunctuation(); break;
     case '4': OpenSymbols(); break;
-    case '5': OpenMenu(MenuCursor); break;
-    case 'Q': device_.RequestClose(); break;
+    case '5': OpenMenu(MenuKind::kCursor); break;
+    case 'Q': m_device.RequestClose(); break;
     default: UpdateStatusLine(); break;
   }
-  return 0;
+  return KeyOutcome::kHandled;
 }
 
-int KeyRouter::OnCandidateKey(char ch) {
-  KeyRouterState& s = state_;
+KeyRouter::KeyOutcome KeyRouter::OnCandidateKey(char ch) {
+  KeyRouterState& s = m_state;
   if (IsDigit(ch)) {
-    int i = ch == '0' ? 9 : ch - '1';
-    int index = 10 * s.m_nPage + i;
+    // '0' is the tenth key of a page.
+    const int i = ch == '0' ? kPageSize - 1 : ch - '1';
+    const int index = kPageSize * s.m_nPage + i;
     if (index < s.m_nCandidateCount) {
       Insert(gbk::FromUtf16(std::u16string_view(&s.m_pCandidates[index], 1)));
-      CloseMenu(true);
+      CloseMenu(MenuExit::kCommitted);
     }
-    return 0;
+    return KeyOutcome::kHandled;
   }
   switch (ch) {
     case '#':
       EmptyComposition();
-      CloseMenu(false);
-      return 0;
+      CloseMenu(MenuExit::kCancelled);
+      return KeyOutcome::kHandled;
     case '@':
-      if (10 * s.m_nPage + 10 < s.m_nCandidateCount) {
+      if (kPageSize * (s.m_nPage + 1) < s.m_nCandidateCount) {
         ++s.m_nPage;
         UpdateStatusLine();
       } else if (s.m_bWrapPages) {
         s.m_nPage = 0;
         UpdateStatusLine();
       }
-      return 0;
+      return KeyOutcome::kHandled;
     case '^':
       if (s.m_nPage == 0) {
         if (s.m_bWrapPages) {
-          s.m_nPage = s.m_nCandidateCount / 10 - (s.m_nCandidateCount % 10 == 0 ? 1 : 0);
+          s.m_nPage = s.m_nCandidateCount / kPageSize - (s.m_nCandidateCount % kPageSize == 0 ? 1 : 0);
           UpdateStatusLine();
         }
       } else if (s.m_nPage > 0) {
         --s.m_nPage;
         UpdateStatusLine();
       }
-      return 0;
+      return KeyOutcome::kHandled;
     default:
-      CloseMenu(false);
-      return 1;
+      CloseMenu(MenuExit::kCancelled);
+      return KeyOutcome::kPassedOn;
   }
 }
 
-int KeyRouter::OnEnglishKey(char ch) {
-  const bool shifted = state_.m_bShift != 0;
-  if (ch == KeyCommitted) return 0;
+KeyRouter::KeyOutcome KeyRouter::OnEnglishKey(char ch) {
+  const bool shifted = m_state.m_bShift != 0;
+  if (ch == kKeyCommitted) return KeyOutcome::kHandled;
   if (IsUpperLetter(ch)) {
     // The prefix inverts the case the mode would give.
-    bool upper = (state_.m_bUpperCase != 0) != shifted;
-    char letter = upper ? ch : static_cast<char>(ch + 32);
+    bool upper = (m_state.m_bUpperCase != 0) != shifted;
+    char letter = upper ? ch : ToLower(ch);
     Insert(std::string_view(&letter, 1));
-    return 0;
+    return KeyOutcome::kHandled;
   }
   if (!shifted) {
     if (IsDigit(ch)) {
       Insert(std::string_view(&ch, 1));
     } else if (ch == '%') {
-      screen_.Backspace();
+      m_screen.Backspace();
     } else if (ch == '@') {
-      SetInputMode(ModePinyin);
+      SetInputMode(InputMode::kPinyin);
     } else if (ch == '^') {
       Insert(" ");
     }
-    return 0;
+    return KeyOutcome::kHandled;
   }
   switch (ch) {
     case '0': Insert("!"); break;
     case '1':
-      state_.m_bUpperCase = !state_.m_bUpperCase;
+      m_state.m_bUpperCase = !m_state.m_bUpperCase;
       UpdateStatusLine();
       break;
     case '6': Insert(","); break;
@@ -254,34 +270,34 @@ int KeyRouter::OnEnglishKey(char ch) {
     case '%': Insert("\r\n"); break;
     default: break;
   }
-  return 0;
+  return KeyOutcome::kHandled;
 }
 
-int KeyRouter::OnPinyinKey(char ch) {
-  KeyRouterState& s = state_;
-  if (ch == KeyCommitted) {
+KeyRouter::KeyOutcome KeyRouter::OnPinyinKey(char ch) {
+  KeyRouterState& s = m_state;
+  if (ch == kKeyCommitted) {
     EmptyComposition();
     LookupAssociates();
-    return 0;
+    return KeyOutcome::kHandled;
   }
   if (s.m_bShift) {
     // Full-width punctuation in GBK.
     switch (ch) {
-      case '%': Insert("\r\n"); return 0;
-      case '6': Insert("\xA3\xAC"); return 0;  // ，
-      case '7': Insert("\xA1\xA3"); return 0;  // 。
-      case '8': Insert("\xA3\xBA"); return 0;  // ：
-      case '9': Insert("\xA3\xBF"); return 0;  // ？
-      case '0': Insert("\xA3\xA1"); return 0;  // ！
-      case '^': LookupAssociates(); return 0;
+      case '%': Insert("\r\n"); return KeyOutcome::kHandled;
+      case '6': Insert("\xA3\xAC"); return KeyOutcome::kHandled;  // ，
+      case '7': Insert("\xA1\xA3"); return KeyOutcome::kHandled;  // 。
+      case '8': Insert("\xA3\xBA"); return KeyOutcome::kHandled;  // ：
+      case '9': Insert("\xA3\xBF"); return KeyOutcome::kHandled;  // ？
+      case '0': Insert("\xA3\xA1"); return KeyOutcome::kHandled;  // ！
+      case '^': LookupAssociates(); return KeyOutcome::kHandled;
       default: break;
     }
   }
   if (IsDigit(ch)) {
     Insert(std::string_view(&ch, 1));
   } else if (IsUpperLetter(ch)) {
-    if (s.m_nCompositionLen == kMaxCompositionLen) return 0;
-    s.m_szComposition[s.m_nCompositionLen++] = static_cast<char>(ch + 32);
+    if (s.m_nCompositionLen == kMaxCompositionLen) return KeyOutcome::kHandled;
+    s.m_szComposition[s.m_nCompositionLen++] = ToLower(ch);
     s.m_szComposition[s.m_nCompositionLen] = '\0';
     while (!MatchComposition()) {
       s.m_szComposition[--s.m_nCompositionLen] = '\0';
@@ -294,27 +310,27 @@ int KeyRouter::OnPinyinKey(char ch) {
       s.m_szComposition[--s.m_nCompositionLen] = '\0';
       MatchComposition();
     } else {
-      screen_.Backspace();
+      m_screen.Backspace();
     }
   } else if (ch == '@') {
-    SetInputMode(ModeEnglish);
+    SetInputMode(InputMode::kEnglish);
   } else if (ch == '^') {
     Insert(" ");
   }
-  return 0;
+  return KeyOutcome::kHandled;
 }
 
 bool KeyRouter::MatchComposition() {
-  KeyRouterState& s = state_;
+  KeyRouterState& s = m_state;
   if (s.m_nCompositionLen == 0 || s.m_szComposition[0] == '\0') {
     UpdateStatusLine();
     return true;
   }
-  const int* rows = syllables_.Search(s.m_szComposition);
+  const int* rows = m_syllables.Search(s.m_szComposition);
   if (!rows) return false;
-  const SyllableTable& table = tables_.syllables;
+  const SyllableTable& table = m_tables.syllables;
   if (rows[1] == 0) {
-    SetCandidates(table.values[rows[0]], syllableLen_[rows[0]], false, 0);
+    SetCandidates(table.values[rows[0]], m_syllableLengths[rows[0]]);
   } else {
     // Merge: the first character of every row in result order, then the
     // second of every row, and so on, up to the buffer's 50 characters.
@@ -327,22 +343,22 @@ bool KeyRouter::MatchComposition() {
       appended = false;
       for (int r = 0; r < rowCount && collected < kCandidateBufLen; ++r) {
         int row = rows[r];
-        if (taken[r] < syllableLen_[row]) {
+        if (taken[r] < m_syllableLengths[row]) {
           s.m_wszCandidateBuf[collected++] = table.values[row][taken[r]++];
           appended = true;
         }
       }
     }
-    SetCandidates(s.m_wszCandidateBuf, collected, false, 0);
+    SetCandidates(s.m_wszCandidateBuf, collected);
   }
-  OpenMenu(MenuCandidates);
+  OpenMenu(MenuKind::kCandidates);
   UpdateStatusLine();
   return true;
 }
 
 void KeyRouter::LookupAssociates() {
-  KeyRouterState& s = state_;
-  std::u16string t = gbk::ToUtf16(screen_.ReadBeforeCaret(6));
+  KeyRouterState& s = m_state;
+  std::u16string t = gbk::ToUtf16(m_screen.ReadBeforeCaret(kLookupBytes));
   const int a = static_cast<int>(t.size());
   int c = 0;
   auto step = [&](int n, const WordTable& table) {
@@ -351,19 +367,19 @@ void KeyRouter::LookupAssociates() {
     int removed = RemoveDuplicates(s.m_wszCandidateBuf, c, written);
     c += written - removed;
   };
-  if (a >= 3) step(3, tables_.words4);
+  if (a >= 3) step(3, m_tables.words4);
   if (a >= 2) {
-    step(2, tables_.words3);
-    step(2, tables_.words4);
+    step(2, m_tables.words3);
+    step(2, m_tables.words4);
   }
   if (a >= 1) {
-    step(1, tables_.words2);
-    step(1, tables_.words3);
-    step(1, tables_.words4);
+    step(1, m_tables.words2);
+    step(1, m_tables.words3);
+    step(1, m_tables.words4);
   }
   if (c > 0) {
-    SetCandidates(s.m_wszCandidateBuf, c, false, 0);
-    OpenMenu(MenuCandidates);
+    SetCandidates(s.m_wszCandidateBuf, c);
+    OpenMenu(MenuKind::kCandidates);
   }
 }
 

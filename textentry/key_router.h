@@ -18,6 +18,11 @@
 
 namespace orvane {
 
+// How a menu closes: a committed choice lets the input mode react (pinyin looks up what may follow).
+enum class MenuExit { kCancelled, kCommitted };
+// Whether paging past either end of a candidate list goes round to the other end.
+enum class PageWrap { kStop, kWrap };
+
 class KeyRouter {
  public:
   KeyRouter(TextTarget& screen, TextTarget& status, DeviceServices& device,
@@ -37,36 +42,47 @@ class KeyRouter {
   void ShowPane(Pane which);
   void ClosePane();
 
-  const KeyRouterState& state() const { return state_; }
+  const KeyRouterState& state() const { return m_state; }
 
   // Router operations, also used by the pinyin matching and the lookup.
   void OpenMenu(MenuKind kind);
-  void CloseMenu(bool committed);
+  void CloseMenu(MenuExit exit);
   void SetInputMode(InputMode mode);
-  void SetCandidates(const char16_t* list, int count, bool wrap, int page);
+  void SetCandidates(const char16_t* list, int count, PageWrap wrap = PageWrap::kStop, int page = 0);
 
   bool MatchComposition();
   void LookupAssociates();
 
  private:
-  int OnCursorKey(char ch);
-  int OnMainMenuKey(char ch);
-  int OnCandidateKey(char ch);
-  int OnEnglishKey(char ch);
-  int OnPinyinKey(char ch);
+  // What a state's handler did with a key: a menu that a key closes may pass the key on to what
+  // lies under it.
+  enum class KeyOutcome { kHandled, kPassedOn };
+
+  // The keys every state shares, each true when it took the key.
+  bool OnPaneKey(std::string_view key);
+  bool OnPrefixKey(char ch);
+  // The key to the handler of the current state, and on while it is passed on.
+  void DispatchKey(char ch);
+  void ClearPrefix();
+
+  KeyOutcome OnCursorKey(char ch);
+  KeyOutcome OnMainMenuKey(char ch);
+  KeyOutcome OnCandidateKey(char ch);
+  KeyOutcome OnEnglishKey(char ch);
+  KeyOutcome OnPinyinKey(char ch);
 
   void OpenPunctuation();
   void OpenSymbols();
-  void Insert(std::string_view text) { screen_.ReplaceSelection(text); }
+  void Insert(std::string_view text) { m_screen.ReplaceSelection(text); }
   void EmptyComposition();
 
-  TextTarget& screen_;
-  TextTarget& status_;
-  DeviceServices& device_;
-  KeyRouterState state_;
-  SyllableIndex syllables_;
-  std::vector<int32_t> syllableLen_;  // characters of each syllable value, counted once
-  const InputTables& tables_;
+  TextTarget& m_screen;
+  TextTarget& m_status;
+  DeviceServices& m_device;
+  KeyRouterState m_state;
+  SyllableIndex m_syllables;
+  std::vector<int32_t> m_syllableLengths;  // characters of each syllable value, counted once
+  const InputTables& m_tables;
 };
 
 }  // namespace orvane

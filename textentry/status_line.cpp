@@ -20,21 +20,24 @@ constexpr std::u16string_view kCursorMenu = u"正在移动光标...";
 constexpr std::u16string_view kMainMenu = u"  1.中文输入 2.英文输入 3.标点符号 4.特殊字符 5.移动光标";
 constexpr std::u16string_view kEnglishMenuGap = u"       ";
 
-// "%6s": the composition right-aligned in six columns.
+// "%6s": the composition right-aligned in as many columns as it can have letters.
 void AppendComposition(std::u16string& line, const char* composition) {
+  constexpr size_t kColumns = kMaxCompositionLen;
   std::u16string letters;
   for (const char* p = composition; *p; ++p) letters.push_back(static_cast<unsigned char>(*p));
-  if (letters.size() < 6) line.append(6 - letters.size(), u' ');
+  if (letters.size() < kColumns) line.append(kColumns - letters.size(), u' ');
   line.append(letters);
 }
 
 std::u16string PageText(const KeyRouterState& s) {
   std::u16string text;
-  const bool widePad = s.m_pCandidates == PunctuationTable && s.m_nPage < 3;
-  for (int j = 1; j <= 10; ++j) {
-    int index = 10 * s.m_nPage + j - 1;
+  // The ASCII punctuation is spaced wider than the full-width characters.
+  const bool widePad = s.m_pCandidates == kPunctuationTable && s.m_nPage < kChinesePunctuationPage;
+  for (int j = 1; j <= kPageSize; ++j) {
+    const int index = kPageSize * s.m_nPage + j - 1;
     if (index >= s.m_nCandidateCount) break;
-    text.push_back(static_cast<char16_t>(u'0' + j % 10));
+    // Numbered 1 ... 9, then 0 for the tenth.
+    text.push_back(static_cast<char16_t>(u'0' + j % kPageSize));
     text.push_back(s.m_pCandidates[index]);
     text.append(widePad ? u"  " : u" ");
   }
@@ -44,19 +47,19 @@ std::u16string PageText(const KeyRouterState& s) {
 }  // namespace
 
 std::string KeyRouter::StatusLineText() const {
-  const KeyRouterState& s = state_;
+  const KeyRouterState& s = m_state;
   std::u16string line;
-  if (s.m_bMenuOpen && s.m_nMenuKind == MenuMain) return gbk::FromUtf16(kMainMenu);
+  if (s.m_bMenuOpen && s.m_nMenuKind == MenuKind::kMain) return gbk::FromUtf16(kMainMenu);
 
   line.append(s.m_bShift ? kMarkShift : kMarkNone);
-  if (s.m_nInputMode == ModePinyin)
+  if (s.m_nInputMode == InputMode::kPinyin)
     line.append(kPinyin);
   else
     line.append(s.m_bUpperCase ? kEnglishUpper : kEnglishLower);
   line.push_back(u':');
 
   if (!s.m_bMenuOpen) {
-    if (s.m_nInputMode != ModePinyin) {
+    if (s.m_nInputMode != InputMode::kPinyin) {
       line.append(kIdleEnglish);
     } else if (s.m_nCompositionLen == 0) {
       line.append(kIdlePinyinEmpty);
@@ -67,19 +70,19 @@ std::string KeyRouter::StatusLineText() const {
     return gbk::FromUtf16(line);
   }
 
-  if (s.m_nInputMode == ModePinyin) {
+  if (s.m_nInputMode == InputMode::kPinyin) {
     AppendComposition(line, s.m_szComposition);
     line.push_back(u'|');
   } else {
     line.append(kEnglishMenuGap);
   }
-  if (s.m_nMenuKind == MenuCursor)
+  if (s.m_nMenuKind == MenuKind::kCursor)
     line.append(kCursorMenu);
   else
     line.append(PageText(s));
   return gbk::FromUtf16(line);
 }
 
-void KeyRouter::UpdateStatusLine() { status_.SetText(StatusLineText()); }
+void KeyRouter::UpdateStatusLine() { m_status.SetText(StatusLineText()); }
 
 }  // namespace orvane

@@ -16,41 +16,41 @@ int PrefixCompare(const char* composition, const char* key) {
   }
 }
 
-SyllableIndex::SyllableIndex(const SyllableTable& table) : table_(table), results_{} {}
+SyllableIndex::SyllableIndex(const SyllableTable& table) : m_table(table), m_results{} {}
 
 const int* SyllableIndex::Search(const char* c) {
-  const char* const* key = table_.keys;
-  const int rows = table_.rows;
+  const char* const* key = m_table.keys;
+  const int rows = m_table.rows;
   const size_t n = std::strlen(c);
   const SearchHit hit = MidpointSearch(rows, [&](int i) { return PrefixCompare(c, key[i]); });
   if (hit.comparison != 0) return nullptr;
   const int mid = hit.row;
 
   if (std::strlen(key[mid]) == n) {
-    results_[0] = mid;
-    results_[1] = 0;
-    return results_;
+    m_results[0] = mid;
+    m_results[1] = 0;
+    return m_results;
   }
   int count = 0;
-  results_[count++] = mid;
+  m_results[count++] = mid;
   for (int j = mid - 1; j >= 0 && PrefixCompare(c, key[j]) == 0; --j) {
     if (std::strlen(key[j]) == n) {
-      results_[0] = j;
-      results_[1] = 0;
-      return results_;
+      m_results[0] = j;
+      m_results[1] = 0;
+      return m_results;
     }
-    if (count < kMaxResults) results_[count++] = j;
+    if (count < kMaxResults) m_results[count++] = j;
   }
   for (int j = mid + 1; j < rows && PrefixCompare(c, key[j]) == 0; ++j) {
     if (std::strlen(key[j]) == n) {
-      results_[0] = j;
-      results_[1] = 0;
-      return results_;
+      m_results[0] = j;
+      m_results[1] = 0;
+      return m_results;
     }
-    if (count < kMaxResults) results_[count++] = j;
+    if (count < kMaxResults) m_results[count++] = j;
   }
-  results_[count] = 0;
-  return results_;
+  m_results[count] = 0;
+  return m_results;
 }
 
 }  // namespace orvane

@@ -20,11 +20,11 @@ class SyllableIndex {
   // the rows before it (nearest first), then the rows after it.
   const int* Search(const char* composition);
 
-  const SyllableTable& table() const { return table_; }
+  const SyllableTable& table() const { return m_table; }
 
  private:
-  SyllableTable table_;
-  int results_[kMaxResults + 1];
+  SyllableTable m_table;
+  int m_results[kMaxResults + 1];
 };
 
 }  // namespace orvane

@@ -9,12 +9,12 @@ namespace orvane {
 
 // Cursor keys the router sends, with their virtual key codes.
 enum class CursorKey : int {
-  PageUp = 0x21,
-  PageDown = 0x22,
-  Left = 0x25,
-  Up = 0x26,
-  Right = 0x27,
-  Down = 0x28,
+  kPageUp = 0x21,
+  kPageDown = 0x22,
+  kLeft = 0x25,
+  kUp = 0x26,
+  kRight = 0x27,
+  kDown = 0x28,
 };
 
 class TextTarget {

@@ -16,8 +16,8 @@ namespace orvane::varnock {
 
 COrvaneCtrl* NewDevice() {
   auto* device = new COrvaneCtrl;
-  device->SetPane(Pane::Face, new CFaceDetPane);
-  device->SetPane(Pane::Voice, new CVoicePane);
+  device->SetPane(Pane::kFace, new CFaceDetPane);
+  device->SetPane(Pane::kVoice, new CVoicePane);
   return device;
 }
 

@@ -6,6 +6,10 @@
 namespace orvane {
 namespace {
 
+// A dialog unit is a quarter of the base width and an eighth of the base height.
+constexpr int kUnitsPerBaseWidth = 4;
+constexpr int kUnitsPerBaseHeight = 8;
+
 // value * numerator / denominator rounded to the nearest integer, halves away from zero.
 int MulDiv(int value, int numerator, int denominator) {
   const long long product = static_cast<long long>(value) * numerator;
@@ -17,14 +21,18 @@ int MulDiv(int value, int numerator, int denominator) {
 
 QSize DialogBaseUnits(const QFont& font) {
   const QFontMetrics metrics(font);
+  constexpr int kLettersOfACase = 26;
   const int letters =
       metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return QSize((letters / 26 + 1) / 2, metrics.height());
+  // The average over both cases, rounded: half of (the sum over 26, plus one).
+  return QSize((letters / kLettersOfACase + 1) / 2, metrics.height());
 }
 
 QRect DialogUnitsToPixels(const QRect& units, const QSize& base) {
-  return QRect(MulDiv(units.x(), base.width(), 4), MulDiv(units.y(), base.height(), 8),
-               MulDiv(units.width(), base.width(), 4), MulDiv(units.height(), base.height(), 8));
+  return QRect(MulDiv(units.x(), base.width(), kUnitsPerBaseWidth),
+               MulDiv(units.y(), base.height(), kUnitsPerBaseHeight),
+               MulDiv(units.width(), base.width(), kUnitsPerBaseWidth),
+               MulDiv(units.height(), base.height(), kUnitsPerBaseHeight));
 }
 
 }  // namespace orvane

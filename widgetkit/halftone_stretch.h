@@ -31,6 +31,9 @@ inline std::vector<Cover> Covers(int n, int m) {
   return covers;
 }
 
+// Red, green and blue, kept apart while averaging.
+constexpr int kChannels = 3;
+
 }  // namespace detail
 
 // The image stretched to width x height (both at least 1), as RGB32.
@@ -41,10 +44,10 @@ inline QImage HalftoneStretch(const QImage& source, int width, int height) {
   const std::vector<detail::Cover> down = detail::Covers(src.height(), height);
 
   // Across first, into float rows of the source's height.
-  std::vector<float> rows(static_cast<size_t>(src.height()) * width * 3);
+  std::vector<float> rows(static_cast<size_t>(src.height()) * width * detail::kChannels);
   for (int y = 0; y < src.height(); ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-    float* out = &rows[static_cast<size_t>(y) * width * 3];
+    float* out = &rows[static_cast<size_t>(y) * width * detail::kChannels];
     for (int x = 0; x < width; ++x) {
       const detail::Cover& c = across[static_cast<size_t>(x)];
       float r = 0, g = 0, b = 0;
@@ -54,9 +57,9 @@ inline QImage HalftoneStretch(const QImage& source, int width, int height) {
         g += c.weights[i] * qGreen(p);
         b += c.weights[i] * qBlue(p);
       }
-      out[3 * x] = r;
-      out[3 * x + 1] = g;
-      out[3 * x + 2] = b;
+      out[detail::kChannels * x] = r;
+      out[detail::kChannels * x + 1] = g;
+      out[detail::kChannels * x + 2] = b;
     }
   }
   QImage result(width, height, QImage::Format_RGB32);
@@ -64,10 +67,10 @@ inline QImage HalftoneStretch(const QImage& source, int width, int height) {
     const detail::Cover& c = down[static_cast<size_t>(y)];
     QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
     for (int x = 0; x < width; ++x) {
-      float v[3] = {0, 0, 0};
+      float v[detail::kChannels] = {0, 0, 0};
       for (size_t i = 0; i < c.weights.size(); ++i) {
-        const float* in = &rows[(static_cast<size_t>(c.first) + i) * width * 3 + 3 * static_cast<size_t>(x)];
-        for (int k = 0; k < 3; ++k) v[k] += c.weights[i] * in[k];
+        const float* in = &rows[((static_cast<size_t>(c.first) + i) * width + static_cast<size_t>(x)) * detail::kChannels];
+        for (int k = 0; k < detail::kChannels; ++k) v[k] += c.weights[i] * in[k];
       }
       const auto channel = [](float f) { return std::clamp(static_cast<int>(f + 0.5f), 0, 255); };
       line[x] = qRgb(channel(v[0]), channel(v[1]), channel(v[2]));

@@ -21,8 +21,8 @@ class DecliningPane : public CPane {
 
 struct Shown {
   Shown() {
-    ctrl.SetPane(Pane::Face, new DecliningPane);
-    ctrl.SetPane(Pane::Voice, new DecliningPane);
+    ctrl.SetPane(Pane::kFace, new DecliningPane);
+    ctrl.SetPane(Pane::kVoice, new DecliningPane);
     ctrl.resize(300, 200);
     ctrl.show();
     QApplication::processEvents();

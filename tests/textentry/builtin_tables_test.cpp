@@ -1,4 +1,4 @@
-// The shape of the compiled-in pinyin tables: what the look-ups rely on.
+// The shape of the compiled-in input tables: what the look-ups rely on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +98,8 @@ struct RowCase {
   const char* begins;  // UTF-8
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.key; }
+
 class TellingRow : public testing::TestWithParam<RowCase> {};
 
 TEST_P(TellingRow, HasItsCountAndFirstCharacters) {
@@ -129,6 +131,8 @@ struct WordTableCase {
   std::vector<const char*> last;
   std::vector<const char*> twice;
 };
+
+void PrintTo(const WordTableCase& c, std::ostream* os) { *os << c.name; }
 
 class WordTables : public testing::TestWithParam<WordTableCase> {};
 
@@ -184,6 +188,8 @@ struct SearchCase {
   const char* composition;
   const char* rows;  // space-separated keys in result order; empty: no result
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.composition; }
 
 class Search : public testing::TestWithParam<SearchCase> {};
 

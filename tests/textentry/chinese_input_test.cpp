@@ -17,7 +17,7 @@ struct Device : test::Device {
   // The whole open candidate list (UTF-8), or "" when none is open.
   std::string Candidates() const {
     const KeyRouterState& s = State();
-    if (!s.m_bMenuOpen || s.m_nMenuKind != MenuCandidates) return "";
+    if (!s.m_bMenuOpen || s.m_nMenuKind != MenuKind::kCandidates) return "";
     return gbk::Utf16ToUtf8(std::u16string_view(s.m_pCandidates, static_cast<size_t>(s.m_nCandidateCount)));
   }
   std::string Row(const char* key) const {
@@ -46,6 +46,8 @@ struct CompositionCase {
   const char* firstPage;  // UTF-8, the first ten candidates; null: not checked
   const char* row;        // the whole list is this row of the table, or null
 };
+
+void PrintTo(const CompositionCase& c, std::ostream* os) { *os << c.name; }
 
 class Composition : public testing::TestWithParam<CompositionCase> {};
 
@@ -155,6 +157,8 @@ struct AssociateCase {
   int count;           // 0: no list opens
   const char* begins;
 };
+
+void PrintTo(const AssociateCase& c, std::ostream* os) { *os << c.name; }
 
 class Associates : public testing::TestWithParam<AssociateCase> {};
 

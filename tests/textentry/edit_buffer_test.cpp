@@ -74,12 +74,12 @@ TEST(EditBuffer, LeftAndRightStepOverLineBreaksAndCharacters) {
   EditBuffer b = WithText("a\r\n中b", 0);
   const int rightStops[] = {1, 3, 5, 6, 6};
   for (int expected : rightStops) {
-    b.SendCursorKey(CursorKey::Right);
+    b.SendCursorKey(CursorKey::kRight);
     EXPECT_EQ(b.selectionEnd(), expected);
   }
   const int leftStops[] = {5, 3, 1, 0, 0};
   for (int expected : leftStops) {
-    b.SendCursorKey(CursorKey::Left);
+    b.SendCursorKey(CursorKey::kLeft);
     EXPECT_EQ(b.selectionEnd(), expected);
   }
 }
@@ -87,18 +87,18 @@ TEST(EditBuffer, LeftAndRightStepOverLineBreaksAndCharacters) {
 TEST(EditBuffer, UpAndDownKeepTheColumn) {
   // Lines: "abcdef" (0..6), "x" (8..9), "中文ab" (11..17)
   EditBuffer b = WithText("abcdef\r\nx\r\n中文ab", 5);
-  b.SendCursorKey(CursorKey::Down);
+  b.SendCursorKey(CursorKey::kDown);
   EXPECT_EQ(b.selectionEnd(), 9);  // clipped to the short line
-  b.SendCursorKey(CursorKey::Down);
+  b.SendCursorKey(CursorKey::kDown);
   EXPECT_EQ(b.selectionEnd(), 11);  // column 1 falls inside 中: its start
-  b.SendCursorKey(CursorKey::Down);
+  b.SendCursorKey(CursorKey::kDown);
   EXPECT_EQ(b.selectionEnd(), 11);  // last line: stays
   b.SetSelection(16, 16);
-  b.SendCursorKey(CursorKey::Up);
+  b.SendCursorKey(CursorKey::kUp);
   EXPECT_EQ(b.selectionEnd(), 9);
-  b.SendCursorKey(CursorKey::Up);
+  b.SendCursorKey(CursorKey::kUp);
   EXPECT_EQ(b.selectionEnd(), 1);
-  b.SendCursorKey(CursorKey::Up);
+  b.SendCursorKey(CursorKey::kUp);
   EXPECT_EQ(b.selectionEnd(), 1);
 }
 
@@ -113,15 +113,15 @@ TEST(EditBuffer, PageKeysMoveByAPageOfLines) {
     for (int i = 0; i < b.selectionEnd(); ++i) n += b.text()[i] == '\n';
     return n;
   };
-  b.SendCursorKey(CursorKey::PageDown);
+  b.SendCursorKey(CursorKey::kPageDown);
   EXPECT_EQ(line(), EditBuffer::kPageLines);
-  b.SendCursorKey(CursorKey::PageDown);
-  b.SendCursorKey(CursorKey::PageDown);
+  b.SendCursorKey(CursorKey::kPageDown);
+  b.SendCursorKey(CursorKey::kPageDown);
   EXPECT_EQ(line(), 39);
-  b.SendCursorKey(CursorKey::PageUp);
+  b.SendCursorKey(CursorKey::kPageUp);
   EXPECT_EQ(line(), 39 - EditBuffer::kPageLines);
-  b.SendCursorKey(CursorKey::PageUp);
-  b.SendCursorKey(CursorKey::PageUp);
+  b.SendCursorKey(CursorKey::kPageUp);
+  b.SendCursorKey(CursorKey::kPageUp);
   EXPECT_EQ(line(), 0);
   EXPECT_EQ(b.selectionEnd(), 2);
 }

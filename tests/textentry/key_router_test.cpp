@@ -17,6 +17,8 @@ struct TypingCase {
   const char* screen;  // UTF-8
 };
 
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
 class Typing : public testing::TestWithParam<TypingCase> {};
 
 TEST_P(Typing, LeavesScreenText) {
@@ -95,7 +97,7 @@ TEST(KeyRouter, KeysAreDroppedWhileDetectionRuns) {
 TEST(KeyRouter, PaneShownUntilNextKeyWhichDoesNothingElse) {
   Device d;
   d.Keys({"$V"});
-  ASSERT_EQ(d.device.opened, std::vector<Pane>{Pane::Voice});
+  ASSERT_EQ(d.device.opened, std::vector<Pane>{Pane::kVoice});
   EXPECT_TRUE(d.State().m_bPaneShown);
   d.router.SendKey("$Q");  // '$' with another character leaves the pane in place
   EXPECT_TRUE(d.device.paneShown);
@@ -149,7 +151,7 @@ TEST(KeyRouter, CursorModeSendsCursorKeys) {
   Device d;
   d.Keys({"A", "#", "%", "B", "C"});  // "a\r\nbc", caret at the end
   d.Keys({"#", "#"});
-  ASSERT_EQ(d.State().m_nMenuKind, MenuCursor);
+  ASSERT_EQ(d.State().m_nMenuKind, MenuKind::kCursor);
   d.Keys({"M"});  // Left
   EXPECT_EQ(d.screen.selectionEnd(), 4);
   d.Keys({"L"});  // Up keeps the column, clipped to the shorter line
@@ -175,21 +177,23 @@ TEST(KeyRouter, MainMenuEntries) {
     int closes;
   };
   const Entry entries[] = {
-      {"1", ModePinyin, false, MenuMain, 0},      {"2", ModeEnglish, false, MenuMain, 0},
-      {"3", ModeEnglish, true, MenuCandidates, 0}, {"4", ModeEnglish, true, MenuCandidates, 0},
-      {"5", ModeEnglish, true, MenuCursor, 0},     {"Q", ModeEnglish, false, MenuMain, 1},
-      {"7", ModeEnglish, false, MenuMain, 0},
+      {"1", InputMode::kPinyin, false, MenuKind::kMain, 0},      {"2", InputMode::kEnglish, false, MenuKind::kMain, 0},
+      {"3", InputMode::kEnglish, true, MenuKind::kCandidates, 0}, {"4", InputMode::kEnglish, true, MenuKind::kCandidates, 0},
+      {"5", InputMode::kEnglish, true, MenuKind::kCursor, 0},     {"Q", InputMode::kEnglish, false, MenuKind::kMain, 1},
+      {"7", InputMode::kEnglish, false, MenuKind::kMain, 0},
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);
     Device d;
     d.Keys({"#", "@"});
     ASSERT_TRUE(d.State().m_bMenuOpen);
-    ASSERT_EQ(d.State().m_nMenuKind, MenuMain);
+    ASSERT_EQ(d.State().m_nMenuKind, MenuKind::kMain);
     d.router.SendKey(e.key);
     EXPECT_EQ(d.State().m_nInputMode, e.mode);
     EXPECT_EQ(bool(d.State().m_bMenuOpen), e.menuOpen);
-    if (e.menuOpen) EXPECT_EQ(d.State().m_nMenuKind, e.kind);
+    if (e.menuOpen) {
+      EXPECT_EQ(d.State().m_nMenuKind, e.kind);
+    }
     EXPECT_EQ(d.device.closeRequests, e.closes);
     EXPECT_FALSE(d.State().m_bShift);
   }
@@ -293,8 +297,8 @@ TEST(KeyRouter, PunctuationPagingWraps) {
 TEST(KeyRouter, NonWrappingListStopsAtBothEnds) {
   Device d;
   std::u16string sixteen(16, u'字');
-  d.router.SetCandidates(sixteen.data(), 16, false, 0);
-  d.router.OpenMenu(MenuCandidates);
+  d.router.SetCandidates(sixteen.data(), 16);
+  d.router.OpenMenu(MenuKind::kCandidates);
   d.Keys({"^"});
   EXPECT_EQ(d.State().m_nPage, 0);
   d.Keys({"@", "@"});
@@ -308,8 +312,8 @@ TEST(KeyRouter, WrappingBackFromPageZeroGoesToLastFullPage) {
     SCOPED_TRACE(count);
     Device d;
     std::u16string list(static_cast<size_t>(count), u'字');
-    d.router.SetCandidates(list.data(), count, true, 0);
-    d.router.OpenMenu(MenuCandidates);
+    d.router.SetCandidates(list.data(), count, PageWrap::kWrap);
+    d.router.OpenMenu(MenuKind::kCandidates);
     d.Keys({"^"});
     EXPECT_EQ(d.State().m_nPage, last);
   }
@@ -318,7 +322,7 @@ TEST(KeyRouter, WrappingBackFromPageZeroGoesToLastFullPage) {
 TEST(KeyRouter, ModeSwitchEmptiesCompositionButKeepsMenu) {
   Device d;
   d.Keys({"@", "Z", "H"});
-  d.router.SetInputMode(ModeEnglish);
+  d.router.SetInputMode(InputMode::kEnglish);
   EXPECT_EQ(d.State().m_nCompositionLen, 0);
   EXPECT_TRUE(d.State().m_bMenuOpen);
 }

@@ -13,6 +13,8 @@ struct StatusCase {
   const char* status;  // UTF-8; compared as GBK bytes
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
 class StatusLine : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusLine, IsExactGbkText) {
@@ -53,8 +55,8 @@ TEST(StatusLine, LastPageShowsOnlyRemainingItems) {
     SCOPED_TRACE(count);
     Device d;
     std::u16string list(static_cast<size_t>(count), u'字');
-    d.router.SetCandidates(list.data(), count, false, page);
-    d.router.OpenMenu(MenuCandidates);
+    d.router.SetCandidates(list.data(), count, PageWrap::kStop, page);
+    d.router.OpenMenu(MenuKind::kCandidates);
     std::string expected = "　英文小写:       ";
     for (int j = 1; j <= items; ++j) expected += std::to_string(j % 10) + "字 ";
     EXPECT_EQ(d.Status(), expected);

@@ -8,8 +8,12 @@ each red level the best-ranked cells are kept, as many as the level's count belo
 shape the engine's thresholds were tuned for: level ranges, a few fixed rows, the cells that must
 reach each range end, and exactly 7 cells with green above red and 262 with blue above green.
 
+The file holds only the cell indices, ascending, one a line; the build adds the end marker the
+engine stops at.
+
 Deterministic: ties go to the lower cell index. Run from anywhere:
-    python3 tools/skin_cells/make_skin_cells.py
+    python3 tools/skin_cells/make_skin_cells.py            # writes facedetect/data/skin_cells.txt
+    python3 tools/skin_cells/make_skin_cells.py --check    # compares, writes nothing
 """
 import functools
 import math
@@ -139,12 +143,22 @@ def choose():
 
 
 def main():
+    check = sys.argv[1:] == ["--check"]
+    if sys.argv[1:] and not check:
+        sys.exit("usage: make_skin_cells.py [--check]")
     cells = choose()
     assert len(cells) == TOTAL
+    text = "".join("%d\n" % c for c in cells)
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     path = os.path.join(root, "facedetect", "data", "skin_cells.txt")
+    if check:
+        with open(path, newline="\n") as f:
+            if f.read() != text:
+                sys.exit("%s differs from what the model gives" % path)
+        print("%s matches the model (%d cells)" % (path, len(cells)))
+        return
     with open(path, "w", newline="\n") as out:
-        out.write("\n".join(str(c) for c in cells + [-1]) + "\n")
+        out.write(text)
     print("wrote %d cells to %s" % (len(cells), path))
 
 

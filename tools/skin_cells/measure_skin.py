@@ -27,9 +27,8 @@ COLOUR_FACES = ('O0.jpg', 'Gunnlaugur_Larusson_-_Yawn.jpg')
 def load_cells(path):
     table = np.zeros(64 ** 3, bool)
     for line in open(path):
-        if int(line) <= 0:
-            break
-        table[int(line)] = True
+        if line.strip():
+            table[int(line)] = True
     return table
 
 

@@ -18,7 +18,7 @@ device are modelled here exactly so that the word choice can be adjusted until
 each look-up hits the word it must hit. Every constraint is checked at the end;
 any that does not hold stops the run with an error and no file is written.
 
-Usage: make_tables.py [--out DIR] [--check]   (--check: compare with DIR instead of writing)
+Usage: make_input_tables.py [--out DIR] [--check]   (--check: compare with DIR instead of writing)
 Deterministic: the same sources give byte-identical files.
 """
 
@@ -808,7 +808,7 @@ def main():
         b = build_words(simp_rows, essay_simp)
         check_words(b)
     except Failed as err:
-        print(f"make_tables: {err}", file=sys.stderr)
+        print(f"make_input_tables: {err}", file=sys.stderr)
         return 1
     files = render(rows, b)
     differ = False
@@ -817,7 +817,7 @@ def main():
         if args.check:
             with open(path, encoding="utf-8") as f:
                 if f.read() != text:
-                    print(f"make_tables: {path} differs", file=sys.stderr)
+                    print(f"make_input_tables: {path} differs", file=sys.stderr)
                     differ = True
         else:
             with open(path, "w", encoding="utf-8", newline="\n") as f:
