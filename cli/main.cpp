@@ -13,7 +13,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"keys", orvane::cli::RunKeys, "keys [--trace] KEY...     press the device's keys; print the screen and status line"},
+    {"keys", orvane::cli::RunKeys,
+     "keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...\n"
+     "                                   press the device's keys; print the screen and status line"},
     {"detect", orvane::cli::RunDetect, "detect [--out DIR] IMAGE  find the faces in a photograph"},
     {"recognize", orvane::cli::RunRecognize, "recognize WAVE            name the command spoken in a recording"},
 };

@@ -1,45 +1,17 @@
 // The `orvane` command-line contract for keys, help, version and mistakes, run as a user would
 // run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/cli/orvane_run.h"
 
 namespace {
 
-struct CommandRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-// Runs orvane through the shell (so arguments are quoted as a user quotes them), keeping stdout
-// and stderr apart.
-CommandRun RunOrvane(const std::string& args) {
-  const std::filesystem::path errFile =
-      std::filesystem::temp_directory_path() / ("orvane_cli_err_" + std::to_string(getpid()));
-  const std::string command = std::string(ORVANE_BIN) + " " + args + " 2>" + errFile.string();
-  CommandRun run{-1, "", ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  std::filesystem::remove(errFile);
-  return run;
-}
+using orvane::testing::CommandRun;
+using orvane::testing::RunOrvane;
+using orvane::testing::ScratchFolder;
 
 constexpr int kUsageError = 2;
 
@@ -79,6 +51,86 @@ TEST(KeysCommand, TakesEveryKeyOfTheDeviceAndTheHelpNamesThem) {
   for (const char* meaning : {"space", "backspace", "line break", "main menu", "close the device", "face pane",
                               "voice pane", "next page", "previous page"})
     EXPECT_NE(help.find(meaning), std::string::npos) << meaning;
+}
+
+// A key script replays a session: the same JSON as the same keys on the command line, traced or
+// not, whatever comments and blank lines the script holds.
+class KeysScript : public testing::TestWithParam<const char*> {};
+
+TEST_P(KeysScript, PrintsWhatTheSameKeysOnTheCommandLinePrint) {
+  const std::vector<std::string> keys = {"#", "@", "1", "Z", "H", "O", "2", "#", "#", "Q", "@", "%", "#", "3", "1", "="};
+  std::string script = "# a session\n\n";
+  std::string arguments;
+  for (const std::string& key : keys) {
+    script += "  " + key + "\r\n# next\n";
+    arguments += " '" + key + "'";
+  }
+  ScratchFolder folder;
+  const std::string path = folder.Write("session.keys", script);
+  const std::string trace = GetParam();
+  const CommandRun fromScript = RunOrvane("keys " + trace + " --script " + path);
+  const CommandRun fromArguments = RunOrvane("keys " + trace + arguments);
+  EXPECT_EQ(fromScript.exitCode, 0) << fromScript.err;
+  EXPECT_EQ(fromScript.err, "");
+  EXPECT_EQ(fromScript.out, fromArguments.out);
+  EXPECT_NE(fromScript.out.find("\"closed\": true"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orvane, KeysScript, testing::Values("", "--trace"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param[0] ? "Traced" : "EndStateOnly");
+                         });
+
+struct ScriptFault {
+  const char* name;
+  std::string script;  // written to the scratch folder as bad.keys; empty: no file at all
+  std::string args;    // after "keys", with @SCRIPT@ standing for the script's path
+  int exitCode;
+  std::string err;  // all of stderr, with @SCRIPT@ standing for the script's path
+};
+
+void PrintTo(const ScriptFault& c, std::ostream* os) { *os << c.name; }
+
+class KeysScriptFault : public testing::TestWithParam<ScriptFault> {};
+
+std::string WithPath(std::string text, const std::string& path) {
+  const std::string mark = "@SCRIPT@";
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size()))
+    text.replace(at, mark.size(), path);
+  return text;
+}
+
+TEST_P(KeysScriptFault, RefusedBeforeAnyKeyNamingFileAndLine) {
+  const ScriptFault& c = GetParam();
+  ScratchFolder folder;
+  const std::string path = c.script.empty() ? folder.Path("missing.keys") : folder.Write("bad.keys", c.script);
+  const CommandRun run = RunOrvane("keys " + WithPath(c.args, path));
+  EXPECT_EQ(run.exitCode, c.exitCode);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, WithPath(c.err, path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orvane, KeysScriptFault,
+    testing::Values(
+        ScriptFault{"UnknownKeyNamesTheLine", "# fine\nA\n\nb\n", "--script @SCRIPT@", kUsageError,
+                    "orvane keys: @SCRIPT@:4: unknown key 'b' (orvane --help lists the keys)\n"},
+        ScriptFault{"KeyAndCommentOnOneLine", "A # the letter\n", "--trace --script @SCRIPT@", kUsageError,
+                    "orvane keys: @SCRIPT@:1: unknown key 'A # the letter' (orvane --help lists the keys)\n"},
+        ScriptFault{"MissingScript", "", "--script @SCRIPT@", 1, "orvane keys: cannot read the script @SCRIPT@\n"},
+        ScriptFault{"FolderAsScript", "", "--script /tmp", 1, "orvane keys: cannot read the script /tmp\n"},
+        ScriptFault{"ScriptAndKeys", "A\n", "--script @SCRIPT@ B", kUsageError,
+                    "orvane keys: give the keys either in the script or on the command line, not both\n"},
+        ScriptFault{"ScriptWithoutFile", "A\n", "--script", kUsageError,
+                    "usage: orvane keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...\n"},
+        ScriptFault{"ScreenshotWithoutFile", "A\n", "--screenshot", kUsageError,
+                    "usage: orvane keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...\n"}),
+    [](const testing::TestParamInfo<ScriptFault>& info) { return std::string(info.param.name); });
+
+TEST(KeysCommand, ScreenshotThatCannotBeWrittenFailsAfterTheJson) {
+  const CommandRun run = RunOrvane("keys --screenshot /nonexistent/folder/shot.png A");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "orvane keys: could not write the screenshot /nonexistent/folder/shot.png\n");
 }
 
 struct CliCase {

@@ -1,0 +1,83 @@
+// `orvane keys --screenshot` paints what the device paints: its status line matches, pixel for
+// pixel, a grab of the control itself laid out at the same size and given the same keys.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/orvane_ctrl.h"
+#include "tests/cli/orvane_run.h"
+
+namespace orvane {
+namespace {
+
+using testing::CommandRun;
+using testing::RunOrvane;
+using testing::ScratchFolder;
+
+// The control's size on the device page, which the tool paints at.
+constexpr int kDeviceWidth = 422;
+constexpr int kDeviceHeight = 162;
+
+QImage GrabControl(const std::vector<std::string>& keys) {
+  COrvaneCtrl ctrl;
+  ctrl.resize(kDeviceWidth, kDeviceHeight);
+  ctrl.show();
+  for (const std::string& key : keys) ctrl.SendKey(key);
+  const QRect status = ctrl.statusLine()->geometry();
+  return ctrl.grab().toImage().copy(status).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage StatusLineOf(const QImage& shot) {
+  return shot.copy(0, kDeviceHeight - COrvaneCtrl::kStatusHeight, kDeviceWidth, COrvaneCtrl::kStatusHeight)
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+struct Session {
+  const char* name;
+  std::vector<std::string> keys;
+};
+
+class DeviceScreenshot : public ::testing::TestWithParam<Session> {};
+
+TEST_P(DeviceScreenshot, StatusLineMatchesTheControlsOwnPainting) {
+  const std::vector<std::string>& keys = GetParam().keys;
+  ScratchFolder folder;
+  const std::string png = folder.Path("shot.png");
+  std::string args = "keys --screenshot " + png;
+  for (const std::string& key : keys) args += " '" + key + "'";
+  const CommandRun run = RunOrvane(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  const QImage shot(QString::fromStdString(png));
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.size(), QSize(kDeviceWidth, kDeviceHeight));
+  const QImage expected = GrabControl(keys);
+  const QImage actual = StatusLineOf(shot);
+  ASSERT_EQ(actual.size(), expected.size());
+  EXPECT_TRUE(actual == expected);
+  // The status line holds text: not a blank strip that would match any blank strip.
+  int inked = 0;
+  for (int y = 0; y < actual.height(); ++y)
+    for (int x = 0; x < actual.width(); ++x) inked += actual.pixel(x, y) != actual.pixel(0, 0);
+  EXPECT_GT(inked, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, DeviceScreenshot,
+    ::testing::Values(Session{"PinyinCandidates", {"#", "@", "1", "Z", "H", "O"}},
+                      Session{"PinyinChosenAndComposing", {"#", "@", "1", "Z", "H", "O", "2", "N", "I"}},
+                      Session{"MainMenu", {"#", "@"}},
+                      Session{"English", {"H", "I"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Different sessions give different pictures: the comparison can fail.
+TEST(DeviceScreenshotStatus, DiffersBetweenSessions) {
+  EXPECT_FALSE(GrabControl({"#", "@"}) == GrabControl({"#", "@", "1", "Z"}));
+}
+
+}  // namespace
+}  // namespace orvane
