@@ -25,13 +25,18 @@ std::string RecognizedStatusText(const std::string& word_gbk) {
 
 VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, bool play,
                                    VoiceCommandResult& result) {
+  return RecognizeVoiceCommand(clip, path, play, CommandTemplates(), kCommandTemplateCount, result);
+}
+
+VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, bool play,
+                                   const CommandTemplate* templates, int count, VoiceCommandResult& result) {
   result = VoiceCommandResult{};
   if (!clip.Load(path)) return VoiceOutcome::kLoadFailed;
   if (play) clip.Play();
   if (clip.Format().bits_per_sample != 16) return VoiceOutcome::kNotSixteenBit;
   result.utterance = ExtractFeatures(clip);
   if (result.utterance.frame_count == 0) return VoiceOutcome::kNoSpeech;
-  CommandMatch match = RecognizeCommand(FramesOf(result.utterance));
+  CommandMatch match = RecognizeCommand(FramesOf(result.utterance), templates, count);
   result.template_index = match.template_index;
   result.word_index = match.word_index;
   result.score = match.score;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "voice/command_templates.h"
 #include "voice/feature_sequence.h"
 #include "voice/wave_clip.h"
 
@@ -37,5 +38,8 @@ std::string RecognizedStatusText(const std::string& word_gbk);
 // playback is ignored). The played sound is the recording as loaded.
 VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, bool play,
                                    VoiceCommandResult& result);
+// The same against `count` records of another template table.
+VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, bool play,
+                                   const CommandTemplate* templates, int count, VoiceCommandResult& result);
 
 }  // namespace orvane
