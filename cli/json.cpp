@@ -1,5 +1,7 @@
 #include "cli/json.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace orvane::cli {
@@ -26,6 +28,22 @@ std::string JsonString(std::string_view text) {
     }
   }
   return out + "\"";
+}
+
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : "null";
+}
+
+std::string JsonRatio(long numerator, long denominator) {
+  return denominator == 0 ? "null" : JsonNumber(static_cast<double>(numerator) / static_cast<double>(denominator));
+}
+
+std::string JsonMilliseconds(double ms) {
+  constexpr double kMicrosecondsPerMs = 1000.0;
+  return JsonNumber(std::round(ms * kMicrosecondsPerMs) / kMicrosecondsPerMs);
 }
 
 }  // namespace orvane::cli

@@ -9,4 +9,13 @@ namespace orvane::cli {
 // `text` as a quoted JSON string (UTF-8 in, UTF-8 out).
 std::string JsonString(std::string_view text);
 
+// `value` in the shortest form that reads back the same; null when it is not finite.
+std::string JsonNumber(double value);
+
+// A ratio of counts, or null when there is nothing to divide by.
+std::string JsonRatio(long numerator, long denominator);
+
+// Milliseconds to the microsecond.
+std::string JsonMilliseconds(double ms);
+
 }  // namespace orvane::cli

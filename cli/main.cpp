@@ -18,6 +18,11 @@ const Command kCommands[] = {
      "                                   press the device's keys; print the screen and status line"},
     {"detect", orvane::cli::RunDetect, "detect [--out DIR] IMAGE  find the faces in a photograph"},
     {"recognize", orvane::cli::RunRecognize, "recognize WAVE            name the command spoken in a recording"},
+    {"evaluate", orvane::cli::RunEvaluate,
+     "evaluate voice [--templates TABLE] MANIFEST.tsv\n"
+     "                                   recognise the recordings a manifest lists; accuracy and confusions\n"
+     "  orvane evaluate faces --truth TRUTH.json DIR\n"
+     "                                   find the faces in every image of DIR; score them against the boxes"},
 };
 
 // What each key of the device does; the key router decides it by the state it is in.

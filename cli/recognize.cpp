@@ -1,6 +1,5 @@
 // orvane recognize WAVE: names the command spoken in a recording, as the voice
 // pane would, and prints the result as one JSON object.
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -10,16 +9,6 @@
 #include "voice/voice_command.h"
 
 namespace orvane::cli {
-
-namespace {
-
-std::string Number(double value) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : "0";
-}
-
-}  // namespace
 
 int RunRecognize(int argc, char** argv) {
   if (argc != 1) {
@@ -36,7 +25,7 @@ int RunRecognize(int argc, char** argv) {
   std::string line = "{\"word\":" + JsonString(gbk::ToUtf8(result.word)) +
                      ",\"word_index\":" + std::to_string(result.word_index) +
                      ",\"template\":" + std::to_string(result.template_index) +
-                     ",\"score\":" + Number(result.score) +
+                     ",\"score\":" + JsonNumber(result.score) +
                      ",\"frames\":" + std::to_string(result.utterance.frame_count) +
                      ",\"status\":" + JsonString(gbk::ToUtf8(result.status)) + "}\n";
   std::fputs(line.c_str(), stdout);

@@ -1,0 +1,19 @@
+// orvane evaluate voice|faces ...: judges an engine on many files at once.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/commands.h"
+#include "cli/evaluate.h"
+
+namespace orvane::cli {
+
+int RunEvaluate(int argc, char** argv) {
+  if (argc >= 1 && std::strcmp(argv[0], "voice") == 0) return RunEvaluateVoice(argc - 1, argv + 1);
+  if (argc >= 1 && std::strcmp(argv[0], "faces") == 0) return RunEvaluateFaces(argc - 1, argv + 1);
+  std::fputs("usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"
+             "       orvane evaluate faces --truth TRUTH.json DIR\n",
+             stderr);
+  return kUsageError;
+}
+
+}  // namespace orvane::cli

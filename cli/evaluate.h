@@ -1,0 +1,11 @@
+// The two evaluations `orvane evaluate` runs; each takes the arguments after its name.
+#pragma once
+
+#include "cli/commands.h"
+
+namespace orvane::cli {
+
+int RunEvaluateVoice(int argc, char** argv);
+int RunEvaluateFaces(int argc, char** argv);
+
+}  // namespace orvane::cli

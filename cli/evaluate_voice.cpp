@@ -1,0 +1,174 @@
+// orvane evaluate voice [--templates TABLE] MANIFEST.tsv: recognises every recording the manifest
+// lists, as the voice pane would, and prints one JSON object: the accuracy, the confusion matrix
+// (the cells that are not zero: expected word, recognised word, count) and each file with its
+// result and time. A recording that cannot be recognised (not 16-bit, no speech) counts as wrong
+// and says why; a manifest that cannot be read, or that lists a file that is not there, stops the
+// evaluation before any recognition, naming the manifest's line.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/evaluate.h"
+#include "cli/json.h"
+#include "cli/progress_bar.h"
+#include "cli/voice_manifest.h"
+#include "voice/command_words.h"
+#include "voice/template_table.h"
+#include "voice/voice_command.h"
+
+namespace orvane::cli {
+namespace {
+
+constexpr const char* kUsage = "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n";
+constexpr const char* kBuiltInTable = "built-in";
+
+struct FileResult {
+  const ManifestEntry* entry = nullptr;
+  VoiceOutcome outcome = VoiceOutcome::kLoadFailed;
+  int recognizedWord = 0;
+  double score = 0.0;
+  double ms = 0.0;
+};
+
+std::string Word(int index) { return JsonString(CommandWordUtf8(index)); }
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::stringstream content;
+  content << file.rdbuf();
+  text = content.str();
+  return !file.bad();
+}
+
+std::string Json(const std::string& table, const std::vector<FileResult>& results, double totalMs) {
+  long correct = 0;
+  long failed = 0;
+  std::map<std::pair<int, int>, long> confusion;
+  for (const FileResult& r : results) {
+    if (r.outcome != VoiceOutcome::kRecognized) {
+      ++failed;
+      continue;
+    }
+    correct += r.recognizedWord == r.entry->expectedWord;
+    ++confusion[{r.entry->expectedWord, r.recognizedWord}];
+  }
+  const long files = static_cast<long>(results.size());
+  std::string json = "{\"templates\":" + JsonString(table) + ",\"files\":" + std::to_string(files) +
+                     ",\"correct\":" + std::to_string(correct) + ",\"failed\":" + std::to_string(failed) +
+                     ",\"accuracy\":" + JsonRatio(correct, files) + ",\"confusion\":[";
+  bool first = true;
+  for (const auto& [cell, count] : confusion) {
+    json += std::string(first ? "" : ",") + "{\"expected\":" + std::to_string(cell.first) +
+            ",\"recognized\":" + std::to_string(cell.second) + ",\"count\":" + std::to_string(count) +
+            ",\"expected_word\":" + Word(cell.first) + ",\"recognized_word\":" + Word(cell.second) + "}";
+    first = false;
+  }
+  json += "],\"per_file\":[";
+  first = true;
+  for (const FileResult& r : results) {
+    json += std::string(first ? "" : ",") + "{\"file\":" + JsonString(r.entry->file) +
+            ",\"line\":" + std::to_string(r.entry->line) + ",\"expected\":" + std::to_string(r.entry->expectedWord);
+    if (r.outcome == VoiceOutcome::kRecognized) {
+      json += ",\"recognized\":" + std::to_string(r.recognizedWord) +
+              ",\"correct\":" + (r.recognizedWord == r.entry->expectedWord ? "true" : "false") +
+              ",\"score\":" + JsonNumber(r.score);
+    } else {
+      json += ",\"recognized\":null,\"correct\":false,\"error\":" + JsonString(VoiceOutcomeMessage(r.outcome));
+    }
+    json += ",\"ms\":" + JsonMilliseconds(r.ms) + "}";
+    first = false;
+  }
+  json += "],\"ms_total\":" + JsonMilliseconds(totalMs) +
+          ",\"ms_per_file\":" + (files ? JsonMilliseconds(totalMs / static_cast<double>(files)) : "null") + "}\n";
+  return json;
+}
+
+}  // namespace
+
+int RunEvaluateVoice(int argc, char** argv) {
+  const char* tablePath = nullptr;
+  const char* manifestPath = nullptr;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--templates") == 0 && i + 1 < argc && tablePath == nullptr) {
+      tablePath = argv[++i];
+    } else if (manifestPath == nullptr && std::strncmp(argv[i], "--", 2) != 0) {
+      manifestPath = argv[i];
+    } else {
+      manifestPath = nullptr;
+      break;
+    }
+  }
+  if (manifestPath == nullptr) {
+    std::fputs(kUsage, stderr);
+    return kUsageError;
+  }
+
+  std::vector<CommandTemplate> table;
+  if (tablePath != nullptr) {
+    std::string error;
+    if (!LoadTemplateTable(tablePath, table, error)) {
+      std::fprintf(stderr, "orvane evaluate voice: %s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  std::string text;
+  if (!ReadText(manifestPath, text)) {
+    std::fprintf(stderr, "orvane evaluate voice: cannot read the manifest %s\n", manifestPath);
+    return 1;
+  }
+  std::vector<ManifestEntry> entries;
+  ManifestError manifestError;
+  const std::string folder = std::filesystem::path(manifestPath).parent_path().string();
+  if (!ParseVoiceManifest(text, folder, entries, manifestError)) {
+    const std::string where = manifestError.line > 0 ? ":" + std::to_string(manifestError.line) : "";
+    std::fprintf(stderr, "orvane evaluate voice: %s%s: %s\n", manifestPath, where.c_str(),
+                 manifestError.message.c_str());
+    return 1;
+  }
+  for (const ManifestEntry& entry : entries) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(entry.path, error)) {
+      std::fprintf(stderr, "orvane evaluate voice: %s:%d: no such file %s\n", manifestPath, entry.line,
+                   entry.path.c_str());
+      return 1;
+    }
+  }
+
+  using Clock = std::chrono::steady_clock;
+  std::vector<FileResult> results;
+  results.reserve(entries.size());
+  ProgressBar progress("voice", static_cast<int>(entries.size()));
+  const Clock::time_point started = Clock::now();
+  for (const ManifestEntry& entry : entries) {
+    const Clock::time_point fileStarted = Clock::now();
+    WaveClip clip;
+    VoiceCommandResult result;
+    FileResult r;
+    r.entry = &entry;
+    r.outcome = table.empty() ? RecognizeVoiceCommand(clip, entry.path, /*play=*/false, result)
+                              : RecognizeVoiceCommand(clip, entry.path, /*play=*/false, table.data(),
+                                                      static_cast<int>(table.size()), result);
+    r.recognizedWord = result.word_index;
+    r.score = result.score;
+    r.ms = std::chrono::duration<double, std::milli>(Clock::now() - fileStarted).count();
+    results.push_back(r);
+    progress.Show(static_cast<int>(results.size()), entry.file);
+  }
+  const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  const std::string json = Json(tablePath ? tablePath : kBuiltInTable, results, totalMs);
+  std::fputs(json.c_str(), stdout);
+  return 0;
+}
+
+}  // namespace orvane::cli
