@@ -1,0 +1,199 @@
+// `orvane evaluate faces` on a folder of pictures the test makes: a drawn face the engine finds,
+// a plain picture where it finds nothing and one it refuses, scored against known boxes; and the
+// truth files and folders it refuses.
+#include <QColor>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/cli/orvane_run.h"
+
+namespace orvane {
+namespace {
+
+using testing::CommandRun;
+using testing::RunOrvane;
+using testing::ScratchFolder;
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+// The drawn face: an upright skin-coloured oval, its box [x, y, w, h] from the top.
+constexpr double kFaceBox[] = {133, 64, 134, 172};
+
+// A skin-coloured oval with dark eyes and a mouth on a blue ground.
+QImage DrawnFace() {
+  QImage image(kWidth, kHeight, QImage::Format_RGB888);
+  image.fill(QColor(40, 70, 160));
+  const double cx = kWidth / 2.0;
+  const double cy = kHeight / 2.0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const double dx = (x - cx) / (kWidth / 6.0);
+      const double dy = (y - cy) / (kHeight / 3.5);
+      if (dx * dx + dy * dy > 1.0) continue;
+      const double ex = std::abs(x - cx) - kWidth / 16.0;
+      const double ey = y - (cy - kHeight / 12.0);
+      QColor colour(224, 172, 140);
+      if (ex * ex + ey * ey < (kWidth / 40.0) * (kWidth / 40.0)) colour = QColor(30, 20, 20);
+      if (std::abs(x - cx) < kWidth / 20.0 && std::abs(y - (cy + kHeight / 8.0)) < kHeight / 60.0)
+        colour = QColor(120, 40, 40);
+      image.setPixelColor(x, y, colour);
+    }
+  return image;
+}
+
+QImage Plain(QImage::Format format) {
+  QImage image(120, 90, format);
+  if (format == QImage::Format_Indexed8) {
+    image.setColorTable({qRgb(0, 0, 0), qRgb(128, 128, 128)});
+    image.fill(1);
+  } else {
+    image.fill(QColor(128, 128, 128));
+  }
+  return image;
+}
+
+// The folder: face.bmp, plain.bmp, palette.bmp (8-bit, refused) and a text file that is no image.
+void MakePictures(const ScratchFolder& folder) {
+  folder.Write("pictures/notes.txt", "not a picture");
+  ASSERT_TRUE(DrawnFace().save(QString::fromStdString(folder.Path("pictures/face.bmp"))));
+  ASSERT_TRUE(Plain(QImage::Format_RGB888).save(QString::fromStdString(folder.Path("pictures/plain.bmp"))));
+  ASSERT_TRUE(Plain(QImage::Format_Indexed8).save(QString::fromStdString(folder.Path("pictures/palette.bmp"))));
+}
+
+std::string Box(const double* b) {
+  return "[" + std::to_string(b[0]) + ", " + std::to_string(b[1]) + ", " + std::to_string(b[2]) + ", " +
+         std::to_string(b[3]) + "]";
+}
+
+struct Scoring {
+  const char* name;
+  std::string truth;
+  int marked, found, matched, missed, falsePositives;
+  double recall, precision, f1, falsePositivesPerImage;  // -1 for null
+};
+
+void PrintTo(const Scoring& c, std::ostream* os) { *os << c.name; }
+
+class EvaluateFaces : public ::testing::TestWithParam<Scoring> {};
+
+void ExpectRatio(const QJsonValue& value, double expected, const char* what) {
+  if (expected < 0) {
+    EXPECT_TRUE(value.isNull()) << what;
+  } else {
+    EXPECT_DOUBLE_EQ(value.toDouble(), expected) << what;
+  }
+}
+
+TEST_P(EvaluateFaces, ScoresTheFoldersPicturesAgainstTheBoxes) {
+  const Scoring& c = GetParam();
+  ScratchFolder folder;
+  MakePictures(folder);
+  const std::string truth = folder.Write("truth.json", c.truth);
+  const CommandRun run = RunOrvane("evaluate faces --truth " + truth + " " + folder.Path("pictures"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_EQ(result["images"].toInt(), 3);
+  EXPECT_EQ(result["refused"].toInt(), 1);
+  EXPECT_EQ(result["marked"].toInt(), c.marked);
+  EXPECT_EQ(result["found"].toInt(), c.found);
+  EXPECT_EQ(result["matched"].toInt(), c.matched);
+  EXPECT_EQ(result["missed"].toInt(), c.missed);
+  EXPECT_EQ(result["false_positives"].toInt(), c.falsePositives);
+  ExpectRatio(result["recall"], c.recall, "recall");
+  ExpectRatio(result["precision"], c.precision, "precision");
+  ExpectRatio(result["f1"], c.f1, "f1");
+  ExpectRatio(result["false_positives_per_image"], c.falsePositivesPerImage, "false positives per image");
+
+  const QJsonArray files = result["per_file"].toArray();
+  ASSERT_EQ(files.size(), 3);
+  EXPECT_EQ(files[0]["file"].toString(), QStringLiteral("face.bmp"));
+  EXPECT_EQ(files[0]["faces"].toArray().size(), 1);
+  EXPECT_EQ(files[1]["file"].toString(), QStringLiteral("palette.bmp"));
+  EXPECT_EQ(files[1]["error"].toString(), QStringLiteral("Use TureColor(24Bit) image only"));
+  EXPECT_EQ(files[2]["file"].toString(), QStringLiteral("plain.bmp"));
+  EXPECT_TRUE(files[2]["faces"].toArray().isEmpty());
+  EXPECT_FALSE(files[2].toObject().contains("error"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EvaluateFaces,
+    ::testing::Values(
+        // The drawn face found where it is drawn; a face marked on the plain picture is missed.
+        Scoring{"FoundAndMissed", "{\"face.bmp\": [" + Box(kFaceBox) + "], \"plain.bmp\": [[10, 10, 30, 30]]}",
+                2, 1, 1, 1, 0, 0.5, 1.0, 2.0 / 3.0, 0.0},
+        // Marked in the wrong place: the face found is a false positive.
+        Scoring{"MarkedElsewhere", "{\"face.bmp\": [[0, 0, 60, 60]]}", 1, 1, 0, 1, 1, 0.0, 0.0, 0.0, 1.0 / 3.0},
+        // No truth at all: every picture holds no face.
+        Scoring{"NothingMarked", "{}", 0, 1, 0, 0, 1, -1, 0.0, 0.0, 1.0 / 3.0},
+        // Faces marked on the refused picture are missed.
+        Scoring{"MarkedOnARefusedPicture", "{\"face.bmp\": [" + Box(kFaceBox) + "], \"palette.bmp\": [[1, 1, 20, 20]]}",
+                2, 1, 1, 1, 0, 0.5, 1.0, 2.0 / 3.0, 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Refusal {
+  const char* name;
+  std::string truth;  // written as truth.json; empty: none
+  std::string args;   // after "evaluate faces"; @DIR@ stands for the scratch folder
+  int exitCode;
+  std::string err;  // the start of stderr, @DIR@ for the scratch folder
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+std::string InFolder(std::string text, const std::string& folder) {
+  const std::string mark = "@DIR@";
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
+    text.replace(at, mark.size(), folder);
+  return text;
+}
+
+class EvaluateFacesRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(EvaluateFacesRefuses, WithAClearMessageAndNoResult) {
+  const Refusal& c = GetParam();
+  ScratchFolder folder;
+  folder.Write("pictures/notes.txt", "not a picture");
+  folder.Write("empty/notes.txt", "not a picture");
+  ASSERT_TRUE(Plain(QImage::Format_RGB888).save(QString::fromStdString(folder.Path("pictures/plain.bmp"))));
+  if (!c.truth.empty()) folder.Write("truth.json", c.truth);
+  const CommandRun run = RunOrvane("evaluate faces " + InFolder(c.args, folder.path()));
+  EXPECT_EQ(run.exitCode, c.exitCode);
+  EXPECT_EQ(run.out, "");
+  const std::string err = InFolder(c.err, folder.path());
+  EXPECT_EQ(run.err.substr(0, err.size()), err);
+  EXPECT_EQ(run.err.back(), '\n');
+}
+
+constexpr const char* kTruthAt = "--truth @DIR@/truth.json @DIR@/pictures";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EvaluateFacesRefuses,
+    ::testing::Values(
+        Refusal{"BrokenJson", "{\"plain.bmp\": [[1, 2, 3, 4]],\n\"x\"}", kTruthAt, 1,
+                "orvane evaluate faces: @DIR@/truth.json: line 2: not valid JSON ("},
+        Refusal{"BadBox", "{\"plain.bmp\": [[1, 2, 3]]}", kTruthAt, 1,
+                "orvane evaluate faces: @DIR@/truth.json: \"plain.bmp\" box 1: expected [x, y, w, h]"},
+        Refusal{"TruthNamesAMissingPicture", "{\"plain.bmp\": [], \"gone.jpg\": []}", kTruthAt, 1,
+                "orvane evaluate faces: @DIR@/truth.json: \"gone.jpg\" is not an image in @DIR@/pictures\n"},
+        Refusal{"TruthNamesANonImage", "{\"notes.txt\": []}", kTruthAt, 1,
+                "orvane evaluate faces: @DIR@/truth.json: \"notes.txt\" is not an image in @DIR@/pictures\n"},
+        Refusal{"NoTruthFile", "", kTruthAt, 1, "orvane evaluate faces: cannot read the truth file @DIR@/truth.json\n"},
+        Refusal{"NoFolder", "{}", "--truth @DIR@/truth.json @DIR@/none", 1,
+                "orvane evaluate faces: no such folder @DIR@/none\n"},
+        Refusal{"NoPictures", "{}", "--truth @DIR@/truth.json @DIR@/empty", 1,
+                "orvane evaluate faces: no images (.bmp, .jpg, .jpeg, .png) in @DIR@/empty\n"},
+        Refusal{"NoTruthOption", "{}", "@DIR@/pictures", 2, "usage: orvane evaluate faces --truth TRUTH.json DIR\n"},
+        Refusal{"NoFolderArgument", "{}", "--truth @DIR@/truth.json", 2,
+                "usage: orvane evaluate faces --truth TRUTH.json DIR\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orvane
