@@ -48,13 +48,13 @@ bool CVoicePane::OpenAndRecognize() {
   if (m_pStatus) m_pStatus->SetText(result.status);
 
   PlotWaveform();
-  const CommandTemplate& best = CommandTemplates()[result.template_index];
+  const CommandTemplate& best = CommandTemplates()[result.templateIndex];
   m_inputSpectrogram.Destroy();
-  if (m_inputSpectrogram.Create(static_cast<int32_t>(result.utterance.frame_count), 8, 24))
-    PlotSpectrogram(m_inputSpectrogram, result.utterance.frame_count, result.utterance.values.data());
+  if (m_inputSpectrogram.Create(static_cast<int32_t>(result.utterance.frameCount), 8, 24))
+    PlotSpectrogram(m_inputSpectrogram, result.utterance.frameCount, result.utterance.values.data());
   m_templateSpectrogram.Destroy();
-  if (best.frame_count > 0 && m_templateSpectrogram.Create(best.frame_count, 8, 24))
-    PlotSpectrogram(m_templateSpectrogram, static_cast<uint32_t>(best.frame_count), best.values);
+  if (best.frameCount > 0 && m_templateSpectrogram.Create(best.frameCount, 8, 24))
+    PlotSpectrogram(m_templateSpectrogram, static_cast<uint32_t>(best.frameCount), best.values);
   repaint();
   return true;
 }

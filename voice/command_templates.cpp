@@ -19,8 +19,8 @@ int32_t LittleEndian32(const uint8_t* p) {
 
 CommandTemplate DecodeCommandTemplate(const uint8_t* record) {
   CommandTemplate t;
-  t.word_index = LittleEndian32(record);
-  t.frame_count = LittleEndian32(record + 4);
+  t.wordIndex = LittleEndian32(record);
+  t.frameCount = LittleEndian32(record + 4);
   std::memcpy(t.values, record + 8, sizeof t.values);
   return t;
 }

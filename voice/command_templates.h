@@ -11,8 +11,8 @@ constexpr int kTemplateFrameCap = 100;
 constexpr int kTemplateRecordSize = 808;  // little-endian on disk
 
 struct CommandTemplate {
-  int32_t word_index;   // into CommandWord
-  int32_t frame_count;  // at most 100; the last frame is all zero
+  int32_t wordIndex;   // into CommandWord
+  int32_t frameCount;  // at most 100; the last frame is all zero
   uint8_t values[kTemplateFrameCap * 8];
 };
 static_assert(sizeof(CommandTemplate) == kTemplateRecordSize);

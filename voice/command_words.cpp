@@ -29,12 +29,12 @@ int Clamp(int index) { return index < 0 || index >= kCommandWordCount ? 0 : inde
 std::string_view CommandWordUtf8(int index) { return kWordsUtf8[Clamp(index)]; }
 
 const std::string& CommandWord(int index) {
-  static const std::array<std::string, kCommandWordCount> gbk_words = [] {
+  static const std::array<std::string, kCommandWordCount> gbkWords = [] {
     std::array<std::string, kCommandWordCount> words;
     for (int i = 0; i < kCommandWordCount; ++i) words[i] = gbk::FromUtf8(kWordsUtf8[i]);
     return words;
   }();
-  return gbk_words[Clamp(index)];
+  return gbkWords[Clamp(index)];
 }
 
 }  // namespace orvane

@@ -18,9 +18,9 @@ const char* VoiceOutcomeMessage(VoiceOutcome outcome) {
   return "";
 }
 
-std::string RecognizedStatusText(const std::string& word_gbk) {
+std::string RecognizedStatusText(const std::string& wordGbk) {
   static const std::string prefix = gbk::FromUtf8("   输入的语音命令为: [ ");
-  return prefix + word_gbk + " ]";
+  return prefix + wordGbk + " ]";
 }
 
 VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, bool play,
@@ -28,14 +28,14 @@ VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, bool
   result = VoiceCommandResult{};
   if (!clip.Load(path)) return VoiceOutcome::kLoadFailed;
   if (play) clip.Play();
-  if (clip.Format().bits_per_sample != 16) return VoiceOutcome::kNotSixteenBit;
+  if (clip.Format().bitsPerSample != 16) return VoiceOutcome::kNotSixteenBit;
   result.utterance = ExtractFeatures(clip);
-  if (result.utterance.frame_count == 0) return VoiceOutcome::kNoSpeech;
+  if (result.utterance.frameCount == 0) return VoiceOutcome::kNoSpeech;
   CommandMatch match = RecognizeCommand(FramesOf(result.utterance));
-  result.template_index = match.template_index;
-  result.word_index = match.word_index;
+  result.templateIndex = match.templateIndex;
+  result.wordIndex = match.wordIndex;
   result.score = match.score;
-  result.word = CommandWord(match.word_index);
+  result.word = CommandWord(match.wordIndex);
   result.status = RecognizedStatusText(result.word);
   return VoiceOutcome::kRecognized;
 }

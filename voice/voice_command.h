@@ -20,8 +20,8 @@ enum class VoiceOutcome {
 
 struct VoiceCommandResult {
   FeatureSequence utterance;  // also what the input spectrogram plots
-  int template_index = 0;
-  int word_index = 0;
+  int templateIndex = 0;
+  int wordIndex = 0;
   double score = 0.0;
   std::string word;    // GBK
   std::string status;  // GBK, the status line's text
@@ -31,7 +31,7 @@ struct VoiceCommandResult {
 const char* VoiceOutcomeMessage(VoiceOutcome outcome);
 
 // The status line's text for a recognised word (both GBK).
-std::string RecognizedStatusText(const std::string& word_gbk);
+std::string RecognizedStatusText(const std::string& wordGbk);
 
 // `play`: start playback once the file has loaded (the pane does; a failed
 // playback is ignored). The played sound is the recording as loaded.

@@ -26,7 +26,7 @@ struct FileCloser {
 
 void WaveClip::SetAudioOutput(AudioOutput* output) {
   Stop();
-  output_ = output;
+  m_output = output;
 }
 
 bool WaveClip::Load(const std::string& path) {
@@ -44,15 +44,15 @@ bool WaveClip::Load(const std::string& path) {
   uint8_t raw[16] = {};
   riff.Read(raw, sizeof raw);
   WaveFormat format;
-  format.format_tag = LittleEndian16(raw);
+  format.formatTag = LittleEndian16(raw);
   format.channels = LittleEndian16(raw + 2);
-  format.samples_per_sec = LittleEndian32(raw + 4);
-  format.avg_bytes_per_sec = LittleEndian32(raw + 8);
-  format.block_align = LittleEndian16(raw + 12);
-  format.bits_per_sample = LittleEndian16(raw + 14);
-  if (format.format_tag != 1) return false;
+  format.samplesPerSec = LittleEndian32(raw + 4);
+  format.avgBytesPerSec = LittleEndian32(raw + 8);
+  format.blockAlign = LittleEndian16(raw + 12);
+  format.bitsPerSample = LittleEndian16(raw + 14);
+  if (format.formatTag != 1) return false;
   // Below 8 bits the sample count would divide by zero.
-  if (format.bits_per_sample < 8) return false;
+  if (format.bitsPerSample < 8) return false;
   if (!riff.Ascend(fmt)) return false;
   // Searched only after "fmt ": a data chunk before it is not found.
   if (!riff.FindChunk(FourCC('d', 'a', 't', 'a'), wave, data)) return false;
@@ -64,26 +64,26 @@ bool WaveClip::Load(const std::string& path) {
   if (!bytes) return false;
   if (riff.Read(bytes.get(), data.size) != data.size) return false;
 
-  data_size_ = data.size;
-  samples_ = std::move(bytes);
-  format_ = format;
-  step_ = static_cast<uint32_t>(format.samples_per_sec * 0.01);
+  m_dataSize = data.size;
+  m_samples = std::move(bytes);
+  m_format = format;
+  m_step = static_cast<uint32_t>(format.samplesPerSec * 0.01);
   return true;
 }
 
 void WaveClip::Release() {
-  if (playing_) Stop();
-  samples_.reset();
-  data_size_ = 0;
+  if (m_playing) Stop();
+  m_samples.reset();
+  m_dataSize = 0;
 }
 
 bool WaveClip::Play() {
   // A second Play would otherwise leave the first playback open for good.
-  if (playing_) Stop();
-  if (output_ == nullptr || samples_ == nullptr) return false;
-  if (!output_->Open(format_)) return false;
-  playing_ = true;
-  if (!output_->Write(samples_.get(), data_size_)) {
+  if (m_playing) Stop();
+  if (m_output == nullptr || m_samples == nullptr) return false;
+  if (!m_output->Open(m_format)) return false;
+  m_playing = true;
+  if (!m_output->Write(m_samples.get(), m_dataSize)) {
     Stop();
     return false;
   }
@@ -91,23 +91,23 @@ bool WaveClip::Play() {
 }
 
 void WaveClip::Stop() {
-  if (!playing_) return;
-  if (output_ != nullptr) output_->Close();
-  playing_ = false;
+  if (!m_playing) return;
+  if (m_output != nullptr) m_output->Close();
+  m_playing = false;
 }
 
 uint32_t WaveClip::SampleCount() const {
-  uint32_t width = format_.bits_per_sample / 8u;
-  return width == 0 || samples_ == nullptr ? 0 : data_size_ / width;
+  uint32_t width = m_format.bitsPerSample / 8u;
+  return width == 0 || m_samples == nullptr ? 0 : m_dataSize / width;
 }
 
 int16_t WaveClip::Sample(uint32_t i) const {
-  const uint8_t* p = samples_.get() + 2u * i;
+  const uint8_t* p = m_samples.get() + 2u * i;
   return static_cast<int16_t>(LittleEndian16(p));
 }
 
 void WaveClip::SetSample(uint32_t i, int16_t value) {
-  uint8_t* p = samples_.get() + 2u * i;
+  uint8_t* p = m_samples.get() + 2u * i;
   uint16_t u = static_cast<uint16_t>(value);
   p[0] = static_cast<uint8_t>(u & 0xFF);
   p[1] = static_cast<uint8_t>(u >> 8);

@@ -107,15 +107,15 @@ TEST_F(VoicePaneTest, PlotsTheInputAndTheClosestTemplate) {
   WaveClip reference(&silent);
   VoiceCommandResult expected;
   ASSERT_EQ(RecognizeVoiceCommand(reference, word, false, expected), VoiceOutcome::kRecognized);
-  const CommandTemplate& best = CommandTemplates()[expected.template_index];
+  const CommandTemplate& best = CommandTemplates()[expected.templateIndex];
 
   struct Plot {
     const DibImage& image;
     uint32_t frames;
     const uint8_t* values;
   };
-  for (const Plot& plot : {Plot{pane.inputSpectrogram(), expected.utterance.frame_count, expected.utterance.values.data()},
-                           Plot{pane.templateSpectrogram(), static_cast<uint32_t>(best.frame_count), best.values}}) {
+  for (const Plot& plot : {Plot{pane.inputSpectrogram(), expected.utterance.frameCount, expected.utterance.values.data()},
+                           Plot{pane.templateSpectrogram(), static_cast<uint32_t>(best.frameCount), best.values}}) {
     ASSERT_EQ(plot.image.Width(), static_cast<int>(plot.frames));
     ASSERT_EQ(plot.image.Height(), 8);
     EXPECT_LT(plot.image.Pitch(), 0);  // bottom-up
@@ -155,7 +155,7 @@ TEST_F(VoicePaneTest, PaintsFramesLabelsAndPlotsInPlace) {
 }
 
 TEST_F(VoicePaneTest, MissingAudioDeviceIsIgnored) {
-  output.open_result = false;
+  output.openResult = false;
   prompts.Choose(Path(word));
   EXPECT_TRUE(pane.OpenAndRecognize());
   EXPECT_TRUE(prompts.messages.empty());

@@ -35,45 +35,45 @@ TEST(VoiceCommand, StatusTextFrame) {
 
 class VoiceCommandFiles : public ::testing::Test {
  protected:
-  ScratchDir dir_;
-  FakeAudioOutput output_;
-  WaveClip clip_{&output_};
-  VoiceCommandResult result_;
+  ScratchDir m_dir;
+  FakeAudioOutput m_output;
+  WaveClip m_clip{&m_output};
+  VoiceCommandResult m_result;
 };
 
 TEST_F(VoiceCommandFiles, LoadFailure) {
-  EXPECT_EQ(RecognizeVoiceCommand(clip_, dir_.path() + "/none.wav", true, result_), VoiceOutcome::kLoadFailed);
+  EXPECT_EQ(RecognizeVoiceCommand(m_clip, m_dir.path() + "/none.wav", true, m_result), VoiceOutcome::kLoadFailed);
   EXPECT_STREQ(VoiceOutcomeMessage(VoiceOutcome::kLoadFailed), "Failed to load the file");
-  EXPECT_EQ(output_.opens, 0);
+  EXPECT_EQ(m_output.opens, 0);
 }
 
 TEST_F(VoiceCommandFiles, OtherWidthsArePlayedNotRecognised) {
   for (uint16_t bits : {8, 24}) {
-    std::string path = dir_.Write("w.wav", Riff("WAVE", Chunk("fmt ", FormatBody(1, 1, 8000, bits)) +
+    std::string path = m_dir.Write("w.wav", Riff("WAVE", Chunk("fmt ", FormatBody(1, 1, 8000, bits)) +
                                                             Chunk("data", std::string(8000 * bits / 8, '\x40'))));
-    EXPECT_EQ(RecognizeVoiceCommand(clip_, path, true, result_), VoiceOutcome::kNotSixteenBit);
+    EXPECT_EQ(RecognizeVoiceCommand(m_clip, path, true, m_result), VoiceOutcome::kNotSixteenBit);
   }
-  EXPECT_EQ(output_.opens, 2);
+  EXPECT_EQ(m_output.opens, 2);
   EXPECT_STREQ(VoiceOutcomeMessage(VoiceOutcome::kNotSixteenBit), "8-bit sampled wave can not to be recognized");
 }
 
 TEST_F(VoiceCommandFiles, SilenceHasNoSpeech) {
-  std::string path = dir_.Write("s.wav", Wave16(16000, std::vector<int16_t>(16000, 0)));
-  EXPECT_EQ(RecognizeVoiceCommand(clip_, path, false, result_), VoiceOutcome::kNoSpeech);
-  EXPECT_EQ(result_.utterance.frame_count, 0u);
-  EXPECT_EQ(output_.opens, 0);
+  std::string path = m_dir.Write("s.wav", Wave16(16000, std::vector<int16_t>(16000, 0)));
+  EXPECT_EQ(RecognizeVoiceCommand(m_clip, path, false, m_result), VoiceOutcome::kNoSpeech);
+  EXPECT_EQ(m_result.utterance.frameCount, 0u);
+  EXPECT_EQ(m_output.opens, 0);
 }
 
 TEST_F(VoiceCommandFiles, RecognisesAndWordsTheResult) {
-  std::string path = dir_.Write("t.wav", Wave16(16000, ToneBurst(16000, 440, 4000, 9000)));
-  ASSERT_EQ(RecognizeVoiceCommand(clip_, path, true, result_), VoiceOutcome::kRecognized);
-  EXPECT_GT(result_.utterance.frame_count, 20u);
-  EXPECT_EQ(result_.word, CommandWord(result_.word_index));
-  EXPECT_EQ(result_.word_index, CommandTemplates()[result_.template_index].word_index);
-  EXPECT_EQ(result_.status, RecognizedStatusText(result_.word));
+  std::string path = m_dir.Write("t.wav", Wave16(16000, ToneBurst(16000, 440, 4000, 9000)));
+  ASSERT_EQ(RecognizeVoiceCommand(m_clip, path, true, m_result), VoiceOutcome::kRecognized);
+  EXPECT_GT(m_result.utterance.frameCount, 20u);
+  EXPECT_EQ(m_result.word, CommandWord(m_result.wordIndex));
+  EXPECT_EQ(m_result.wordIndex, CommandTemplates()[m_result.templateIndex].wordIndex);
+  EXPECT_EQ(m_result.status, RecognizedStatusText(m_result.word));
   // The sound played is the recording as loaded, not as rescaled.
-  EXPECT_EQ(output_.played.size(), clip_.DataSize());
-  EXPECT_NE(output_.played, std::vector<uint8_t>(clip_.Data(), clip_.Data() + clip_.DataSize()));
+  EXPECT_EQ(m_output.played.size(), m_clip.DataSize());
+  EXPECT_NE(m_output.played, std::vector<uint8_t>(m_clip.Data(), m_clip.Data() + m_clip.DataSize()));
 }
 
 }  // namespace

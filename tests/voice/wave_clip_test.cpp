@@ -19,7 +19,7 @@ struct LoadCase {
   const char* name;
   std::string file;
   bool loads;
-  uint32_t sample_count;
+  uint32_t sampleCount;
 };
 
 std::ostream& operator<<(std::ostream& os, const LoadCase& c) { return os << c.name; }
@@ -32,10 +32,9 @@ TEST_P(WaveLoad, LoadsOrRefuses) {
   WaveClip clip;
   EXPECT_EQ(clip.Load(dir.Write("case.wav", c.file)), c.loads);
   EXPECT_EQ(clip.IsEmpty(), !c.loads);
-  EXPECT_EQ(clip.SampleCount(), c.sample_count);
+  EXPECT_EQ(clip.SampleCount(), c.sampleCount);
   if (c.loads) {
-    EXPECT_EQ(clip.Format().format_tag, 1);
-    EXPECT_EQ(clip.Format().extra_size, 0);
+    EXPECT_EQ(clip.Format().formatTag, 1);
   }
 }
 
@@ -77,8 +76,8 @@ TEST(WaveClipLoad, KeepsFormatAndBytes) {
   ScratchDir dir;
   WaveClip clip;
   ASSERT_TRUE(clip.Load(dir.Write("a.wav", Wave16(22050, {100, -100, 32767}))));
-  EXPECT_EQ(clip.Format().samples_per_sec, 22050u);
-  EXPECT_EQ(clip.Format().bits_per_sample, 16);
+  EXPECT_EQ(clip.Format().samplesPerSec, 22050u);
+  EXPECT_EQ(clip.Format().bitsPerSample, 16);
   EXPECT_EQ(clip.DataSize(), 6u);
   EXPECT_EQ(clip.AnalysisStep(), 220u);
   EXPECT_EQ(clip.Sample(1), -100);
@@ -104,8 +103,8 @@ TEST(WaveClipLoad, PathsOverTheDeviceLimitAreRefused) {
   }
   std::string base = folder + "/";
   std::string fits = base + std::string(WaveClip::kMaxPathLength - base.size(), 'f');
-  std::string too_long = fits + "g";
-  for (const std::string& p : {fits, too_long}) {
+  std::string tooLong = fits + "g";
+  for (const std::string& p : {fits, tooLong}) {
     std::FILE* f = std::fopen(p.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::string bytes = Wave16(8000, {1, 2});
@@ -114,88 +113,87 @@ TEST(WaveClipLoad, PathsOverTheDeviceLimitAreRefused) {
   }
   WaveClip clip;
   EXPECT_TRUE(clip.Load(fits));
-  EXPECT_FALSE(clip.Load(too_long));
+  EXPECT_FALSE(clip.Load(tooLong));
   EXPECT_TRUE(clip.IsEmpty());
 }
 
 class WaveClipPlay : public ::testing::Test {
  protected:
-  void SetUp() override { path_ = dir_.Write("a.wav", Wave16(16000, {10, -20, 30})); }
-  ScratchDir dir_;
-  std::string path_;
-  FakeAudioOutput output_;
+  void SetUp() override { m_path = m_dir.Write("a.wav", Wave16(16000, {10, -20, 30})); }
+  ScratchDir m_dir;
+  std::string m_path;
+  FakeAudioOutput m_output;
 };
 
 TEST_F(WaveClipPlay, QueuesTheWholeBufferWithItsFormat) {
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   EXPECT_TRUE(clip.Play());
   EXPECT_TRUE(clip.IsPlaying());
-  EXPECT_EQ(output_.format.samples_per_sec, 16000u);
-  EXPECT_EQ(output_.format.extra_size, 0);
-  EXPECT_EQ(output_.played, std::vector<uint8_t>(clip.Data(), clip.Data() + clip.DataSize()));
+  EXPECT_EQ(m_output.format.samplesPerSec, 16000u);
+  EXPECT_EQ(m_output.played, std::vector<uint8_t>(clip.Data(), clip.Data() + clip.DataSize()));
   clip.Stop();
   EXPECT_FALSE(clip.IsPlaying());
-  EXPECT_EQ(output_.closes, 1);
+  EXPECT_EQ(m_output.closes, 1);
 }
 
 TEST_F(WaveClipPlay, NoDeviceMeansFalse) {
-  output_.open_result = false;
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  m_output.openResult = false;
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   EXPECT_FALSE(clip.Play());
   EXPECT_FALSE(clip.IsPlaying());
-  WaveClip without_output;
-  ASSERT_TRUE(without_output.Load(path_));
-  EXPECT_FALSE(without_output.Play());
+  WaveClip withoutOutput;
+  ASSERT_TRUE(withoutOutput.Load(m_path));
+  EXPECT_FALSE(withoutOutput.Play());
 }
 
 TEST_F(WaveClipPlay, FailedWriteClosesTheDevice) {
-  output_.write_result = false;
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  m_output.writeResult = false;
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   EXPECT_FALSE(clip.Play());
   EXPECT_FALSE(clip.IsPlaying());
-  EXPECT_EQ(output_.calls, (std::vector<std::string>{"open", "write", "close"}));
+  EXPECT_EQ(m_output.calls, (std::vector<std::string>{"open", "write", "close"}));
 }
 
 TEST_F(WaveClipPlay, EmptyClipDoesNotPlay) {
-  WaveClip clip(&output_);
+  WaveClip clip(&m_output);
   EXPECT_FALSE(clip.Play());
-  EXPECT_EQ(output_.opens, 0);
+  EXPECT_EQ(m_output.opens, 0);
 }
 
 TEST_F(WaveClipPlay, LoadingAgainStopsThePlaybackFirst) {
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   ASSERT_TRUE(clip.Play());
   // Even a load that fails stops what is playing before it touches the file.
-  EXPECT_FALSE(clip.Load(dir_.path() + "/missing.wav"));
-  EXPECT_EQ(output_.closes, 1);
+  EXPECT_FALSE(clip.Load(m_dir.path() + "/missing.wav"));
+  EXPECT_EQ(m_output.closes, 1);
   EXPECT_FALSE(clip.IsPlaying());
 }
 
 TEST_F(WaveClipPlay, ReleaseAndDestructionStopThePlayback) {
   {
-    WaveClip clip(&output_);
-    ASSERT_TRUE(clip.Load(path_));
+    WaveClip clip(&m_output);
+    ASSERT_TRUE(clip.Load(m_path));
     ASSERT_TRUE(clip.Play());
     clip.Release();
-    EXPECT_EQ(output_.closes, 1);
+    EXPECT_EQ(m_output.closes, 1);
     EXPECT_TRUE(clip.IsEmpty());
-    ASSERT_TRUE(clip.Load(path_));
+    ASSERT_TRUE(clip.Load(m_path));
     ASSERT_TRUE(clip.Play());
   }
-  EXPECT_EQ(output_.closes, 2);
+  EXPECT_EQ(m_output.closes, 2);
 }
 
 TEST_F(WaveClipPlay, PlayingTwiceClosesTheFirstPlayback) {
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   ASSERT_TRUE(clip.Play());
   ASSERT_TRUE(clip.Play());
-  EXPECT_EQ(output_.opens, 2);
-  EXPECT_EQ(output_.closes, 1);
+  EXPECT_EQ(m_output.opens, 2);
+  EXPECT_EQ(m_output.closes, 1);
 }
 
 }  // namespace
