@@ -29,9 +29,12 @@ FrameRun FramesOf(const FeatureSequence& sequence);
 FrameRun FramesOf(const CommandTemplate& record);
 
 // The caller's working area, reused by every alignment: the previous and the
-// current row of costs.
+// current row of costs, with room on both sides for the bounded alignment's
+// borders, and the frame distances of one row.
 struct AlignmentRows {
-  double row[2][kAlignedFrameCap];
+  static constexpr int kBorder = kMaxFramesPerStep;
+  double row[2][kBorder + kAlignedFrameCap + kBorder];
+  double distance[kAlignedFrameCap];
 };
 
 // Euclidean distance of two frames.

@@ -2,14 +2,11 @@
 
 #include <sys/types.h>
 
+#include "voice/little_endian.h"
+
 namespace orvane {
 
 namespace {
-
-uint32_t LittleEndian32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 uint64_t PaddedEnd(uint64_t dataOffset, uint32_t size) {
   return dataOffset + size + (size & 1u);

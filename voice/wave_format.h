@@ -5,8 +5,12 @@
 
 namespace orvane {
 
+// The format tag of plain PCM, the only kind that loads.
+constexpr uint16_t kPcmFormatTag = 1;
+constexpr uint32_t kBitsPerByte = 8;
+
 struct WaveFormat {
-  uint16_t formatTag = 0;  // 1 = PCM, the only kind that loads
+  uint16_t formatTag = 0;
   uint16_t channels = 0;
   uint32_t samplesPerSec = 0;
   uint32_t avgBytesPerSec = 0;
