@@ -28,7 +28,7 @@ int RunRecognize(int argc, char** argv) {
   }
   WaveClip clip;
   VoiceCommandResult result;
-  VoiceOutcome outcome = RecognizeVoiceCommand(clip, argv[0], /*play=*/false, result);
+  VoiceOutcome outcome = RecognizeVoiceCommand(clip, argv[0], VoicePlayback::kSilent, result);
   if (outcome != VoiceOutcome::kRecognized) {
     std::fprintf(stderr, "%s\n", VoiceOutcomeMessage(outcome));
     return 1;

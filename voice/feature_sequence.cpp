@@ -6,7 +6,7 @@ namespace orvane {
 
 FeatureSequence ExtractFeatures(WaveClip& clip) {
   FeatureSequence features;
-  if (clip.IsEmpty() || clip.Format().bitsPerSample != 16) return features;
+  if (clip.IsEmpty() || clip.Format().bitsPerSample != WaveClip::kAnalysedBitsPerSample) return features;
   clip.Normalize();
   uint32_t start = 0, end = 0;
   if (!clip.FindEndPoints(start, end)) return features;

@@ -15,8 +15,10 @@ namespace orvane {
 
 class WaveClip {
  public:
-  // Longest path accepted, in bytes (the device's file name buffer holds 260).
-  static constexpr size_t kMaxPathLength = 259;
+  // The only width the analysis takes.
+  static constexpr uint16_t kAnalysedBitsPerSample = 16;
+  // The analysis step W.
+  static constexpr double kAnalysisStepSeconds = 0.01;
   // Energy level above which a 10 ms step counts as speech (3 % of 65535).
   static constexpr uint16_t kSpeechLevel = 1966;
 
@@ -28,7 +30,8 @@ class WaveClip {
 
   void SetAudioOutput(AudioOutput* output);
 
-  // Reads a PCM RIFF WAVE file. On failure the clip is left empty.
+  // Reads a PCM RIFF WAVE file (see wave_header.h for what is refused). On
+  // failure the clip is left empty.
   bool Load(const std::string& path);
   void Release();
 
@@ -45,7 +48,7 @@ class WaveClip {
   // Sample values of every channel together.
   uint32_t SampleCount() const;
 
-  // 16-bit analysis (callers check Format().bitsPerSample first).
+  // 16-bit analysis (callers check Format().bitsPerSample against kAnalysedBitsPerSample first).
   int16_t Sample(uint32_t i) const;
   void Normalize();
   uint16_t EnergyAt(uint32_t a) const;

@@ -69,7 +69,7 @@ TEST_F(VoicePaneTest, RecognisesPlaysAndWritesTheWord) {
   FakeAudioOutput silent;
   WaveClip reference(&silent);
   VoiceCommandResult expected;
-  ASSERT_EQ(RecognizeVoiceCommand(reference, word, false, expected), VoiceOutcome::kRecognized);
+  ASSERT_EQ(RecognizeVoiceCommand(reference, word, VoicePlayback::kSilent, expected), VoiceOutcome::kRecognized);
   ASSERT_EQ(status.texts.size(), 1u);
   EXPECT_EQ(status.texts[0], expected.status);
   const std::string shown = gbk::ToUtf8(status.texts[0]);
@@ -106,7 +106,7 @@ TEST_F(VoicePaneTest, PlotsTheInputAndTheClosestTemplate) {
   FakeAudioOutput silent;
   WaveClip reference(&silent);
   VoiceCommandResult expected;
-  ASSERT_EQ(RecognizeVoiceCommand(reference, word, false, expected), VoiceOutcome::kRecognized);
+  ASSERT_EQ(RecognizeVoiceCommand(reference, word, VoicePlayback::kSilent, expected), VoiceOutcome::kRecognized);
   const CommandTemplate& best = CommandTemplates()[expected.templateIndex];
 
   struct Plot {
@@ -212,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedWave{"silent.wav", testing::Wave16(8000, std::vector<int16_t>(8000, 0)), kNoSpeech, 1},
                       RefusedWave{"short.wav", testing::Wave16(8000, testing::ToneBurst(8000, 440, 10, 500)),
                                   kNoSpeech, 1},
-                      RefusedWave{"blip.wav", testing::Wave16(8000, {1200, -1200, 300}), kNoSpeech, 1}));
+                      RefusedWave{"blip.wav", testing::Wave16(8000, {1200, -1200, 300}), kNoSpeech, 1},
+                      RefusedWave{"long.wav", testing::Wave16(8000, testing::ToneBurst(8000, 440, 4000, 80000)),
+                                  "The recording is longer than 10 seconds: too long to be recognized", 0}));
 
 }  // namespace
 }  // namespace orvane

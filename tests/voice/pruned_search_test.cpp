@@ -59,7 +59,8 @@ std::vector<int16_t> Chirp(uint32_t rate, double fromHz, double toHz, uint32_t c
   for (uint32_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / rate;
     const double hz = fromHz + (toHz - fromHz) * i / count / 2;
-    s.push_back(static_cast<int16_t>(9000 * std::sin(2 * std::numbers::pi * hz * t) * std::sin(std::numbers::pi * i / count)));
+    const double fade = std::sin(std::numbers::pi * i / count);
+    s.push_back(static_cast<int16_t>(9000 * std::sin(2 * std::numbers::pi * hz * t) * fade));
   }
   s.insert(s.end(), rate / 4, 0);
   return s;
@@ -130,7 +131,8 @@ TEST(AlignCostBelow, AgreesWithAlignCostUnderEveryLimit) {
   for (uint32_t seed = 0; seed < 300; ++seed) {
     const FeatureSequence a = RandomFrames(frames(gen), seed, 120), b = RandomFrames(frames(gen), seed + 5000, 120);
     for (bool scores : {false, true}) {
-      const double full = scores ? MatchScore(FramesOf(a), FramesOf(b), rows) : AlignCost(FramesOf(a), FramesOf(b), rows);
+      const double full =
+          scores ? MatchScore(FramesOf(a), FramesOf(b), rows) : AlignCost(FramesOf(a), FramesOf(b), rows);
       for (double limit : {kInf, kNoPath, std::nextafter(full, kInf), full, std::nextafter(full, 0.0), full / 2, 0.0}) {
         const double bounded = scores ? MatchScoreBelow(FramesOf(a), FramesOf(b), limit, rows)
                                       : AlignCostBelow(FramesOf(a), FramesOf(b), limit, rows);

@@ -6,6 +6,7 @@
 
 #include "tests/voice/fake_audio_output.h"
 #include "tests/voice/wave_fixtures.h"
+#include "voice/wave_header.h"
 
 namespace orvane {
 namespace {
@@ -102,7 +103,7 @@ TEST(WaveClipLoad, PathsOverTheDeviceLimitAreRefused) {
     std::filesystem::create_directory(folder);
   }
   std::string base = folder + "/";
-  std::string fits = base + std::string(WaveClip::kMaxPathLength - base.size(), 'f');
+  std::string fits = base + std::string(kMaxWavePathLength - base.size(), 'f');
   std::string tooLong = fits + "g";
   for (const std::string& p : {fits, tooLong}) {
     std::FILE* f = std::fopen(p.c_str(), "wb");
@@ -116,6 +117,51 @@ TEST(WaveClipLoad, PathsOverTheDeviceLimitAreRefused) {
   EXPECT_FALSE(clip.Load(tooLong));
   EXPECT_TRUE(clip.IsEmpty());
 }
+
+TEST(WaveHeader, ReadsFormatAndDataSizeWithoutTheSamples) {
+  ScratchDir dir;
+  WaveHeader header;
+  ASSERT_TRUE(ReadWaveHeader(dir.Write("a.wav", Wave16(22050, {100, -100, 32767}, 1)), header));
+  EXPECT_EQ(header.format.samplesPerSec, 22050u);
+  EXPECT_EQ(header.format.bitsPerSample, 16);
+  EXPECT_EQ(header.dataSize, 6u);
+  // What Load refuses, the header refuses too.
+  for (const std::string& file : {std::string("not a wave"), Riff("WAVE", kFmt16),
+                                  Riff("WAVE", kFmt16 + ChunkClaiming("data", 100, std::string(10, '\0')))})
+    EXPECT_FALSE(ReadWaveHeader(dir.Write("b.wav", file), header));
+}
+
+struct DurationCase {
+  uint32_t rate;
+  uint16_t channels;
+  uint16_t bits;
+  uint32_t dataSize;
+  bool longerThanTen;
+};
+
+class WaveDuration : public ::testing::TestWithParam<DurationCase> {};
+
+TEST_P(WaveDuration, CountsFramesOfEveryChannelAtTheRate) {
+  const DurationCase& c = GetParam();
+  WaveHeader header;
+  header.format.samplesPerSec = c.rate;
+  header.format.channels = c.channels;
+  header.format.bitsPerSample = c.bits;
+  header.dataSize = c.dataSize;
+  EXPECT_EQ(LastsLongerThan(header, 10), c.longerThanTen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, WaveDuration,
+                         ::testing::Values(DurationCase{8000, 1, 16, 160000, false},   // exactly 10 s
+                                           DurationCase{8000, 1, 16, 160002, true},    // one sample more
+                                           DurationCase{8000, 2, 16, 320000, false},   // stereo, 10 s
+                                           DurationCase{8000, 2, 16, 320004, true},
+                                           DurationCase{44100, 1, 8, 441001, true},
+                                           DurationCase{44100, 1, 24, 1323000, false},
+                                           DurationCase{8000, 0, 16, 160002, true},    // no channels: one stream
+                                           DurationCase{0, 1, 16, 0xFFFFFFFFu, false},  // no rate: no length
+                                           DurationCase{1, 1, 16, 22, true},
+                                           DurationCase{0xFFFFFFFFu, 1, 16, 0xFFFFFFFFu, false}));
 
 class WaveClipPlay : public ::testing::Test {
  protected:
