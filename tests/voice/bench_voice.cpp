@@ -3,27 +3,55 @@
 // runs the time of each exhaustive case is divided by its pruned one.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "tests/voice/exhaustive_recognizer.h"
 #include "tests/voice/synthetic_utterances.h"
+#include "tests/voice/wave_fixtures.h"
 #include "voice/matcher.h"
+#include "voice/wave_clip.h"
 
 namespace {
 
 using namespace orvane;
 
-// Arg 0 .. 199: that template itself; 1000 + t: a variant of template t.
+constexpr int64_t kVariantArg = 1000;
+constexpr int64_t kRecordingArg = 2000;
+
+// Two tones gliding apart at `rate`, written and analysed as a recording is:
+// like a real word, far from every template, which prunes least.
+FeatureSequence GlidingRecording(uint32_t rate) {
+  std::vector<int16_t> s(rate / 4, 0);
+  const uint32_t n = rate * 6 / 10;
+  for (uint32_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double a = 9000 * std::sin(2 * std::numbers::pi * (300 + 400 * t) * t) +
+                     5000 * std::sin(2 * std::numbers::pi * (1800 - 900 * t) * t);
+    s.push_back(static_cast<int16_t>(a * std::sin(std::numbers::pi * i / n)));
+  }
+  s.insert(s.end(), rate / 4, 0);
+  testing::ScratchDir dir;
+  WaveClip clip;
+  if (!clip.Load(dir.Write("word.wav", testing::Wave16(rate, s)))) return {};
+  return ExtractFeatures(clip);
+}
+
+// Arg 0 .. 199: that template itself; 1000 + t: a variant of template t;
+// 2000 + r: a recording at r hundred hertz.
 FeatureSequence Utterance(int64_t arg) {
   const CommandTemplate* t = CommandTemplates();
   if (arg < kCommandTemplateCount) return testing::SequenceOf(t[arg]);
-  return testing::Variant(t[arg - 1000], static_cast<uint32_t>(arg));
+  if (arg < kRecordingArg) return testing::Variant(t[arg - kVariantArg], static_cast<uint32_t>(arg));
+  return GlidingRecording(static_cast<uint32_t>(arg - kRecordingArg) * 100);
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
-  for (int64_t arg : {0, 97, 1003, 1077, 1150, 1199}) b->Arg(arg);
+  for (int64_t arg : {0, 97, 1003, 1077, 1150, 1199, 2080, 2160}) b->Arg(arg);
   b->Unit(benchmark::kMicrosecond);
 }
 

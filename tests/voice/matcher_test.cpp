@@ -5,8 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/voice/synthetic_utterances.h"
+
 namespace orvane {
 namespace {
+
+using testing::Record;
 
 // A sequence whose frame k is all `base + k * step` (mod 256).
 FeatureSequence Ramp(uint32_t frames, int base, int step) {
@@ -79,14 +83,6 @@ TEST(AlignCost, NoFramesHaveNoPath) {
   AlignmentRows rows;
   EXPECT_EQ(AlignCost(FramesOf(empty), FramesOf(a), rows), kNoPath);
   EXPECT_EQ(AlignCost(FramesOf(a), FramesOf(empty), rows), kNoPath);
-}
-
-CommandTemplate Record(int word, const FeatureSequence& f) {
-  CommandTemplate t{};
-  t.wordIndex = word;
-  t.frameCount = static_cast<int32_t>(f.frameCount);
-  std::copy(f.values.begin(), f.values.end(), t.values);
-  return t;
 }
 
 TEST(Recognize, EqualScoresKeepTheEarlierTemplate) {

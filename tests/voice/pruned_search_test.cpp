@@ -85,14 +85,6 @@ TEST(PrunedSearch, RecordedFixtures) {
   }
 }
 
-CommandTemplate Record(int word, const FeatureSequence& f) {
-  CommandTemplate t{};
-  t.wordIndex = word;
-  t.frameCount = static_cast<int32_t>(f.frameCount);
-  std::copy(f.values.begin(), f.values.end(), t.values);
-  return t;
-}
-
 TEST(PrunedSearch, EqualScoresStillGoToTheEarlierTemplate) {
   // `padded` scores 0 like the utterance itself (its extra last frame copies the
   // one before), but its average frame lies farther off, so the search visits

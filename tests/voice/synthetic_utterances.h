@@ -18,6 +18,15 @@ inline FeatureSequence SequenceOf(const CommandTemplate& t) {
   return f;
 }
 
+// A template record of word `word` holding `f` (at most kTemplateFrameCap frames).
+inline CommandTemplate Record(int word, const FeatureSequence& f) {
+  CommandTemplate t{};
+  t.wordIndex = word;
+  t.frameCount = static_cast<int32_t>(f.frameCount);
+  std::copy(f.values.begin(), f.values.end(), t.values);
+  return t;
+}
+
 // The template's own word, no longer a copy: every `dropEvery`-th frame left
 // out (0: none) and every value moved by up to `jitter`.
 inline FeatureSequence Variant(const CommandTemplate& t, uint32_t seed, int jitter = 24, int dropEvery = 5) {
