@@ -11,7 +11,7 @@ namespace orvane {
 
 struct RiffChunk {
   uint32_t id = 0;
-  uint32_t size = 0;         // body size from the header
+  uint32_t size = 0;        // body size from the header
   uint64_t dataOffset = 0;  // file offset of the body (after the form type for RIFF chunks)
   uint32_t formType = 0;    // RIFF chunks only
 };
