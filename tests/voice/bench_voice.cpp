@@ -14,6 +14,7 @@
 #include "tests/voice/synthetic_utterances.h"
 #include "tests/voice/wave_fixtures.h"
 #include "voice/matcher.h"
+#include "voice/voice_command.h"
 #include "voice/wave_clip.h"
 
 namespace {
@@ -23,9 +24,9 @@ using namespace orvane;
 constexpr int64_t kVariantArg = 1000;
 constexpr int64_t kRecordingArg = 2000;
 
-// Two tones gliding apart at `rate`, written and analysed as a recording is:
-// like a real word, far from every template, which prunes least.
-FeatureSequence GlidingRecording(uint32_t rate) {
+// Two tones gliding apart at `rate`: like a real word, far from every
+// template, which prunes least.
+std::vector<int16_t> GlidingTones(uint32_t rate) {
   std::vector<int16_t> s(rate / 4, 0);
   const uint32_t n = rate * 6 / 10;
   for (uint32_t i = 0; i < n; ++i) {
@@ -35,9 +36,14 @@ FeatureSequence GlidingRecording(uint32_t rate) {
     s.push_back(static_cast<int16_t>(a * std::sin(std::numbers::pi * i / n)));
   }
   s.insert(s.end(), rate / 4, 0);
+  return s;
+}
+
+// The same written and analysed as a recording is.
+FeatureSequence GlidingRecording(uint32_t rate) {
   testing::ScratchDir dir;
   WaveClip clip;
-  if (!clip.Load(dir.Write("word.wav", testing::Wave16(rate, s)))) return {};
+  if (!clip.Load(dir.Write("word.wav", testing::Wave16(rate, GlidingTones(rate))))) return {};
   return ExtractFeatures(clip);
 }
 
@@ -66,6 +72,18 @@ void BM_RecognizePruned(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(RecognizeCommand(FramesOf(u)));
 }
 BENCHMARK(BM_RecognizePruned)->Apply(Cases);
+
+// The whole voice command on a file: load, analysis and the pruned search.
+void BM_VoiceCommand(benchmark::State& state) {
+  const uint32_t rate = static_cast<uint32_t>(state.range(0));
+  testing::ScratchDir dir;
+  const std::string path = dir.Write("word.wav", testing::Wave16(rate, GlidingTones(rate)));
+  WaveClip clip;
+  VoiceCommandResult result;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RecognizeVoiceCommand(clip, path, VoicePlayback::kSilent, result));
+}
+BENCHMARK(BM_VoiceCommand)->Arg(8000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 void BM_AlignCostFull(benchmark::State& state) {
   FeatureSequence a;
