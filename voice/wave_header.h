@@ -19,10 +19,10 @@ struct WaveHeader {
   uint32_t dataSize = 0;  // bytes of the data chunk, from its header
 };
 
-struct FileCloser {
+struct WaveFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using WaveFile = std::unique_ptr<std::FILE, FileCloser>;
+using WaveFile = std::unique_ptr<std::FILE, WaveFileCloser>;
 
 // Opens a PCM wave file and reads its header, leaving the file at the first
 // byte of the data. Null when the file cannot be opened, is no PCM wave of at
