@@ -19,6 +19,7 @@
 #include "cli/json.h"
 #include "cli/progress_bar.h"
 #include "cli/voice_manifest.h"
+#include "codepage/gbk.h"
 #include "voice/command_words.h"
 #include "voice/template_table.h"
 #include "voice/voice_command.h"
@@ -37,7 +38,7 @@ struct FileResult {
   double ms = 0.0;
 };
 
-std::string Word(int index) { return JsonString(CommandWordUtf8(index)); }
+std::string Word(int index) { return JsonString(gbk::ToUtf8(CommandWord(index))); }
 
 bool ReadText(const std::string& path, std::string& text) {
   std::error_code error;
@@ -156,10 +157,10 @@ int RunEvaluateVoice(int argc, char** argv) {
     VoiceCommandResult result;
     FileResult r;
     r.entry = &entry;
-    r.outcome = table.empty() ? RecognizeVoiceCommand(clip, entry.path, /*play=*/false, result)
-                              : RecognizeVoiceCommand(clip, entry.path, /*play=*/false, table.data(),
+    r.outcome = table.empty() ? RecognizeVoiceCommand(clip, entry.path, VoicePlayback::kSilent, result)
+                              : RecognizeVoiceCommand(clip, entry.path, VoicePlayback::kSilent, table.data(),
                                                       static_cast<int>(table.size()), result);
-    r.recognizedWord = result.word_index;
+    r.recognizedWord = result.wordIndex;
     r.score = result.score;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - fileStarted).count();
     results.push_back(r);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "codepage/gbk.h"
 #include "voice/command_words.h"
 
 namespace orvane::cli {
@@ -55,7 +56,7 @@ int ManifestWord(std::string_view text) {
   if (ec == std::errc() && end == text.data() + text.size()) return index >= 0 && index < kCommandWordCount ? index : -1;
   if (text.empty()) return -1;
   for (int word = 0; word < kCommandWordCount; ++word)
-    if (SameLetters(text, PinyinOf(CommandWordUtf8(word)))) return word;
+    if (SameLetters(text, PinyinOf(gbk::ToUtf8(CommandWord(word))))) return word;
   return -1;
 }
 

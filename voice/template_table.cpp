@@ -40,13 +40,13 @@ bool LoadTemplateTable(const std::string& path, std::vector<CommandTemplate>& re
     table.push_back(DecodeCommandTemplate(bytes.data() + static_cast<size_t>(i) * kTemplateRecordSize));
     const CommandTemplate& record = table.back();
     const std::string where = path + ": record " + std::to_string(i) + ": ";
-    if (record.word_index < 0 || record.word_index >= kCommandWordCount) {
-      error = where + "word index " + std::to_string(record.word_index) + " is outside 0-" +
+    if (record.wordIndex < 0 || record.wordIndex >= kCommandWordCount) {
+      error = where + "word index " + std::to_string(record.wordIndex) + " is outside 0-" +
               std::to_string(kCommandWordCount - 1);
       return false;
     }
-    if (record.frame_count < 1 || record.frame_count > kTemplateFrameCap) {
-      error = where + "frame count " + std::to_string(record.frame_count) + " is outside 1-" +
+    if (record.frameCount < 1 || record.frameCount > kTemplateFrameCap) {
+      error = where + "frame count " + std::to_string(record.frameCount) + " is outside 1-" +
               std::to_string(kTemplateFrameCap);
       return false;
     }

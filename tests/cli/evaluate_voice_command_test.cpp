@@ -47,7 +47,7 @@ std::string TableOfTones(const ScratchFolder& folder) {
       WaveClip clip;
       EXPECT_TRUE(clip.Load(folder.Write("table_source.wav", ToneWave(kToneHz[word]))));
       const FeatureSequence features = ExtractFeatures(clip);
-      frames = static_cast<int32_t>(std::min<uint32_t>(features.frame_count, kTemplateFrameCap));
+      frames = static_cast<int32_t>(std::min<uint32_t>(features.frameCount, kTemplateFrameCap));
       EXPECT_GT(frames, 1);
       values.assign(values.size(), '\0');
       std::memcpy(values.data(), features.values.data(), static_cast<size_t>(frames) * kBandsPerFrame);

@@ -25,7 +25,7 @@ std::string BuiltInTableBytes() {
   std::string bytes;
   for (int i = 0; i < kCommandTemplateCount; ++i) {
     const CommandTemplate& t = CommandTemplates()[i];
-    bytes += U32(static_cast<uint32_t>(t.word_index)) + U32(static_cast<uint32_t>(t.frame_count)) +
+    bytes += U32(static_cast<uint32_t>(t.wordIndex)) + U32(static_cast<uint32_t>(t.frameCount)) +
              std::string(reinterpret_cast<const char*>(t.values), sizeof t.values);
   }
   return bytes;
@@ -42,12 +42,12 @@ TEST(TemplateTable, ReadsTheBuiltInLayoutRecordForRecord) {
   ASSERT_EQ(records.size(), static_cast<size_t>(kCommandTemplateCount));
   for (int i = 0; i < kCommandTemplateCount; ++i) {
     if (i == 7) continue;
-    EXPECT_EQ(records[i].word_index, CommandTemplates()[i].word_index) << i;
-    EXPECT_EQ(records[i].frame_count, CommandTemplates()[i].frame_count) << i;
+    EXPECT_EQ(records[i].wordIndex, CommandTemplates()[i].wordIndex) << i;
+    EXPECT_EQ(records[i].frameCount, CommandTemplates()[i].frameCount) << i;
     EXPECT_EQ(std::memcmp(records[i].values, CommandTemplates()[i].values, sizeof records[i].values), 0) << i;
   }
-  EXPECT_EQ(records[7].word_index, 49);
-  EXPECT_EQ(records[7].frame_count, 100);
+  EXPECT_EQ(records[7].wordIndex, 49);
+  EXPECT_EQ(records[7].frameCount, 100);
   EXPECT_EQ(records[7].values[0], 0xA5);
   EXPECT_EQ(records[7].values[sizeof records[7].values - 1], 0xA5);
 }
