@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,28 @@ TEST(EvaluateVoice, CountsAnswersAndConfusionsAgainstAKnownTable) {
   EXPECT_EQ(Parse(builtIn.out)["templates"].toString(), QStringLiteral("built-in"));
   EXPECT_EQ(Parse(builtIn.out)["files"].toInt(), 4);
   EXPECT_EQ(Parse(builtIn.out)["failed"].toInt(), 1);
+}
+
+// On a terminal the evaluation shows its progress on stderr, and clears it before it ends.
+TEST(EvaluateVoice, ShowsProgressOnATerminalOnly) {
+  if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "needs script(1) for a terminal";
+  ScratchFolder folder;
+  folder.Write("one.wav", ToneWave(kToneHz[0]));
+  folder.Write("two.wav", ToneWave(kToneHz[1]));
+  const std::string manifest = folder.Write("list.tsv", "one.wav\t0\ntwo.wav\t1\n");
+  // script(1) gives the command a terminal; only stderr reaches it.
+  const std::string command = "script -qec \"" + std::string(ORVANE_BIN) + " evaluate voice " + manifest +
+                              " >/dev/null\" /dev/null";
+  std::string terminal;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) terminal.append(buf, n);
+    pclose(pipe);
+  }
+  EXPECT_NE(terminal.find("voice [###############...............] 1/2 one.wav"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("voice [##############################] 2/2 two.wav"), std::string::npos) << terminal;
+  EXPECT_TRUE(terminal.ends_with("\r\033[K")) << terminal;
 }
 
 struct Refusal {
