@@ -43,7 +43,9 @@ constexpr const char* kKeyHelp =
     "  =        close the device (in every state)\n"
     "  $F       the face pane: open a photograph and find its faces (declines without a window)\n"
     "  $V       the voice pane: open a recorded command word (declines without a window)\n"
-    "While a pane is shown, any other key returns to the screen and does nothing else.\n";
+    "While a pane is shown, any other key returns to the screen and does nothing else.\n"
+    "A key script (--script) holds one key a line as above; blank lines are skipped, and a line\n"
+    "that starts with # and holds more than the # is a comment (a lone # is the key #).\n";
 
 void PrintUsage(FILE* to) {
   std::fputs("usage: orvane COMMAND ARGS...\n", to);
