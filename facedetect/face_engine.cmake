@@ -25,6 +25,8 @@ target_sources(orvane_facedetect PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/detect_proc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detect_texts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/face_checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/face_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_drawing.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/face_model_bitmaps.cpp)
 find_package(Threads REQUIRED)
 target_link_libraries(orvane_facedetect PUBLIC orvane_codepage Qt6::Gui Threads::Threads)

@@ -32,10 +32,10 @@ void FaceEngine::ReleaseBitmaps() {
 
 bool FaceEngine::StartDetection(DibImage& image) {
   if (image.Bitmap() == nullptr || image.BitsPerPixel() != 24) return false;
-  Lock();
-  const bool running = m_worker != nullptr;
-  Unlock();
-  if (running) return false;
+  {
+    std::lock_guard hold(m_lock);
+    if (m_worker != nullptr) return false;
+  }
 
   // A finished worker may still be freeing its buffers after clearing its pointer.
   if (m_thread.joinable()) m_thread.join();
@@ -43,9 +43,10 @@ bool FaceEngine::StartDetection(DibImage& image) {
   m_width = static_cast<uint32_t>(image.Width());
   m_height = static_cast<uint32_t>(image.Height());
   m_sourceBitmap = image.Detach();
-  Lock();
-  m_worker = &m_thread;
-  Unlock();
+  {
+    std::lock_guard hold(m_lock);
+    m_worker = &m_thread;
+  }
   try {
     m_thread = std::thread([this] {
       // Below normal priority, so the user interface stays responsive (Linux: per-thread nice).
@@ -54,9 +55,10 @@ bool FaceEngine::StartDetection(DibImage& image) {
     });
   } catch (const std::system_error&) {
     // No thread could be had: the image goes back to the caller as it came.
-    Lock();
-    m_worker = nullptr;
-    Unlock();
+    {
+      std::lock_guard hold(m_lock);
+      m_worker = nullptr;
+    }
     image.Attach(m_sourceBitmap);
     m_sourceBitmap = nullptr;
     return false;

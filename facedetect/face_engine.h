@@ -56,11 +56,9 @@ class FaceEngine {
   FaceEngine& operator=(const FaceEngine&) = delete;
 
   // Guards the state, the worker pointer, the three bitmaps and the source pixels while the
-  // worker draws into them. Also usable with std::lock_guard.
-  void Lock() { m_lock.lock(); }
-  void Unlock() { m_lock.unlock(); }
-  void lock() { Lock(); }
-  void unlock() { Unlock(); }
+  // worker draws into them. Hold it with std::lock_guard.
+  void lock() { m_lock.lock(); }
+  void unlock() { m_lock.unlock(); }
 
   // Null sinks show nothing. Set them while no detection runs.
   void SetStatusSink(StatusSink sink) { m_status = std::move(sink); }
@@ -98,9 +96,11 @@ class FaceEngine {
   const FacePatch* Templates() const { return m_templates; }
   const FacePatch* Masks() const { return m_masks; }
   const TiltModel& Tilt() const { return m_tiltModel; }
-  const SkinTable& Skin() const { return m_skinTable; }
 
  private:
+  // One run of DetectProc, step by step (detect_proc.cpp).
+  class Detection;
+
   void ShowStatus(const std::string& gbkText) const;
   void Repaint() const;
   bool BuildTemplates();

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "codepage/gbk.h"
-#include "imaging/dib_image.h"
+#include "facedetect/face_command.h"
 #include "imaging/dib_qimage.h"
 #include "panes/fitted_rect.h"
 #include "panes/img_show_box.h"
@@ -66,22 +66,11 @@ bool CFaceDetPane::OpenAndDetect() {
   QString path;
   if (!prompts.OpenFile(this, kFilters, &path)) return false;
 
-  DibImage image;
-  if (image.Load(QFile::encodeName(path).constData()) < 0) {
-    prompts.Message(this, QStringLiteral("Failed to load the file!"));
-    return false;
+  const FaceOutcome outcome = StartFaceCommand(m_engine, QFile::encodeName(path).toStdString());
+  if (outcome != FaceOutcome::kStarted) {
+    prompts.Message(this, QString::fromLatin1(FaceOutcomeMessage(outcome)));
   }
-  if (image.BitsPerPixel() != 24) {
-    prompts.Message(this, QStringLiteral("Use TureColor(24Bit) image only"));
-    return false;
-  }
-  if (IsDetectionRunning()) {
-    prompts.Message(this, QStringLiteral("The last detection is not finished,please wait"));
-    return false;
-  }
-  // The engine starts its worker in the device's order: worker stored, old bitmaps released, size
-  // set, the photo handed over, then the thread runs.
-  return m_engine.StartDetection(image);
+  return outcome == FaceOutcome::kStarted;
 }
 
 const char* CFaceDetPane::Caption(EngineState state, int box) {

@@ -197,10 +197,11 @@ TEST_F(FaceEngineTest, NextDetectionReplacesTheImagesAndReleaseBitmapsDropsThem)
   Paint(second, 30, 20, kBlack, {});
   ASSERT_TRUE(engine.StartDetection(second));
   engine.WaitForWorker();
-  engine.Lock();
-  EXPECT_EQ(engine.Width(), 30u);
-  EXPECT_EQ(engine.SourceBitmap()->width, 30);
-  engine.Unlock();
+  {
+    std::lock_guard<FaceEngine> hold(engine);
+    EXPECT_EQ(engine.Width(), 30u);
+    EXPECT_EQ(engine.SourceBitmap()->width, 30);
+  }
   engine.ReleaseBitmaps();
   std::lock_guard<FaceEngine> hold(engine);
   EXPECT_EQ(engine.SkinBitmap(), nullptr);
