@@ -141,7 +141,8 @@ void CFaceDetPane::mousePressEvent(QMouseEvent* event) {
   const BitmapHandle bitmaps[3] = {m_engine.SourceBitmap(), m_engine.SkinBitmap(), m_engine.CandidateBitmap()};
   if (m_nHoverZone < kNoZone && bitmaps[m_nHoverZone] != nullptr) {
     // Unparented and self-deleting: the box lives on whatever the pane does next.
-    new CImgShowBox(bitmaps[m_nHoverZone], Caption(state, m_nHoverZone), true, true, nullptr, true);
+    new CImgShowBox(bitmaps[m_nHoverZone], Caption(state, m_nHoverZone),
+                    {.image = BoxImage::kCopy, .showNow = true, .deleteOnClose = true});
   }
 }
 

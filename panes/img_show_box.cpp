@@ -33,19 +33,19 @@ bool EndsWithIgnoringCase(const QString& name, const QString& suffix) {
 
 }  // namespace
 
-CImgShowBox::CImgShowBox(BitmapHandle bitmap, const char* gbkCaption, bool copy, bool show,
-                         QWidget* parent, bool autoDelete)
+CImgShowBox::CImgShowBox(BitmapHandle bitmap, const char* gbkCaption, const ShowBoxOptions& options,
+                         QWidget* parent)
     : QDialog(parent), m_framePen(Qt::black, 1, Qt::SolidLine) {
   m_framePen.setCosmetic(true);
-  if (CreateBox(parent, autoDelete, show)) SetImage(bitmap, gbkCaption, copy);
+  if (CreateBox(parent, options)) SetImage(bitmap, gbkCaption, options.image);
 }
 
 CImgShowBox::~CImgShowBox() = default;
 
-bool CImgShowBox::CreateBox(QWidget* parent, bool autoDelete, bool show) {
-  m_bAutoDelete = autoDelete;
+bool CImgShowBox::CreateBox(QWidget* parent, const ShowBoxOptions& options) {
+  m_bAutoDelete = options.deleteOnClose;
   if (parent != parentWidget()) setParent(parent, windowFlags());
-  setAttribute(Qt::WA_DeleteOnClose, autoDelete);
+  setAttribute(Qt::WA_DeleteOnClose, options.deleteOnClose);
   setWindowTitle(QStringLiteral("Dialog"));
   setMouseTracking(true);
 
@@ -75,13 +75,13 @@ bool CImgShowBox::CreateBox(QWidget* parent, bool autoDelete, bool show) {
   line->setGeometry(0, DluRect(0, 16, 0, 0).y(), DluRect(0, 0, 147, 0).width(), 2);
 
   resize(DluRect(0, 0, 258, 158).size());
-  if (show) this->show();
+  if (options.showNow) show();
   return true;
 }
 
-bool CImgShowBox::SetImage(BitmapHandle bitmap, const char* gbkCaption, bool copy) {
+bool CImgShowBox::SetImage(BitmapHandle bitmap, const char* gbkCaption, BoxImage image) {
   m_image.Destroy();
-  if (copy) {
+  if (image == BoxImage::kCopy) {
     if (bitmap != nullptr) {
       const DibSection& src = *bitmap;
       const int32_t height = src.headerHeight < 0 ? -src.headerHeight : src.headerHeight;
