@@ -58,11 +58,13 @@ class FaceEngine::Detection {
 
   void Run() {
     Begin();
-    if (!PublishSkinMap()) return Finish(false);
-    PublishCandidates();
-    if (!SearchCandidates()) return Finish(false);
-    MarkFaces();
-    Finish(true);
+    if (FindFaces()) {
+      MarkFaces();
+    } else {
+      // A working image could not be had: the detection ends with nothing marked.
+      SetState(kEngineFinished);
+    }
+    Finish();
   }
 
  private:
@@ -92,6 +94,12 @@ class FaceEngine::Detection {
       m_engine.*slot = bitmap;
     }
     m_engine.Repaint();
+  }
+
+  bool FindFaces() {
+    if (!PublishSkinMap()) return false;
+    PublishCandidates();
+    return SearchCandidates();
   }
 
   bool PublishSkinMap() {
@@ -176,10 +184,8 @@ class FaceEngine::Detection {
     if (m_engine.m_result) m_engine.m_result(m_candidateRegions, m_markedFaces);
   }
 
-  // Ends the detection as its last steps do: state finished (MarkFaces sets it itself), source
-  // kept, worker cleared, the count told.
-  void Finish(bool facesMarked) {
-    if (!facesMarked) SetState(kEngineFinished);
+  // The source stays the engine's; the worker is cleared and the count told.
+  void Finish() {
     m_image.Detach();
     {
       std::lock_guard hold(m_engine);

@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-FacePatch::FacePatch() : GrayImage(kSide, kSide, nullptr, false) { m_data = m_pixels; }
+FacePatch::FacePatch() : GrayImage(kSide, kSide, m_pixels) {}
 
 FacePatch::FacePatch(const FacePatch& other) : FacePatch() {
   std::memcpy(m_pixels, other.m_pixels, kPixels);

@@ -58,8 +58,8 @@ class GrayImage {
 
  protected:
   // For images whose pixels live elsewhere (FacePatch); such a buffer is never freed here.
-  GrayImage(uint32_t width, uint32_t height, uint8_t* pixels, bool ownsPixels)
-      : m_width(width), m_height(height), m_data(pixels), m_ownsData(ownsPixels) {}
+  GrayImage(uint32_t width, uint32_t height, uint8_t* pixels)
+      : m_width(width), m_height(height), m_data(pixels), m_ownsData(false) {}
 
   uint32_t m_width = 0;
   uint32_t m_height = 0;
