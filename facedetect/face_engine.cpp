@@ -9,8 +9,13 @@
 
 namespace orvane {
 
+namespace {
+// The worker's nice value: below normal priority, so the user interface stays responsive.
+constexpr int kWorkerNice = 5;
+}  // namespace
+
 FaceEngine::FaceEngine() {
-  m_skinTable.Build(64, kBuiltinSkinCells);
+  m_skinTable.Build(kBuiltinSkinLevels, kBuiltinSkinCells);
   m_tiltModel.Build();
   BuildTemplates();
 }
@@ -49,8 +54,8 @@ bool FaceEngine::StartDetection(DibImage& image) {
   }
   try {
     m_thread = std::thread([this] {
-      // Below normal priority, so the user interface stays responsive (Linux: per-thread nice).
-      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+      // Linux gives each thread its own nice value.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
       DetectProc(this);
     });
   } catch (const std::system_error&) {

@@ -32,6 +32,8 @@ enum EngineState : int32_t {
 class FaceEngine {
  public:
   static constexpr int kOrientations = 24;
+  // Template k shows the face turned by k steps of this many degrees.
+  static constexpr int kDegreesPerOrientation = 360 / kOrientations;
   static constexpr uint32_t kMaxRegions = 200;
 
   // Called on the worker thread. The status text is GBK. Receivers that own widgets must hand

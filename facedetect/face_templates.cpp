@@ -10,6 +10,9 @@ namespace orvane {
 
 namespace {
 
+// Templates and masks are the 19 x 19 middle of the turned bitmaps, which leave room to turn.
+constexpr uint32_t kPatchOffset = 10;
+
 uint32_t ReadU32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -47,13 +50,13 @@ bool FaceEngine::BuildTemplates() {
   if (turnedFace.Create(face.Width(), face.Height()) < 0) return false;
   if (turnedMask.Create(mask.Width(), mask.Height()) < 0) return false;
   for (int k = 0; k < kOrientations; ++k) {
-    // RotateInto turns by minus its angle, so template k shows the face turned by 15k degrees.
-    const float angle = -15.0f * static_cast<float>(k);
+    // RotateInto turns by minus its angle, so template k shows the face turned by k steps.
+    const float angle = -static_cast<float>(kDegreesPerOrientation) * static_cast<float>(k);
     face.RotateInto(turnedFace, angle);
-    m_templates[k].CopyFrom(turnedFace, 10, 10);
+    m_templates[k].CopyFrom(turnedFace, kPatchOffset, kPatchOffset);
     m_templates[k].Stretch();
     mask.RotateInto(turnedMask, angle);
-    m_masks[k].CopyFrom(turnedMask, 10, 10);
+    m_masks[k].CopyFrom(turnedMask, kPatchOffset, kPatchOffset);
   }
   return true;
 }

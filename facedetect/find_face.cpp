@@ -15,9 +15,12 @@ namespace {
 
 constexpr int32_t kWindow = static_cast<int32_t>(FacePatch::kSide);
 constexpr int32_t kLargestScale = 100;
+constexpr double kScaleStep = 1.15;
 constexpr int32_t kMinContrast = 100;
 constexpr uint32_t kMinEdgeEnergy = 7000;
 constexpr int32_t kMinScore = 230;
+// The best score reported when no window matched.
+constexpr double kNoMatchScore = -10.0;
 
 }  // namespace
 
@@ -35,11 +38,11 @@ std::vector<SearchScale> FaceSearchScales(uint32_t width, uint32_t height) {
     vertical = static_cast<double>(height) / width;
   }
   const int64_t largest = shortSide < kLargestScale ? shortSide : kLargestScale;
-  for (int32_t s = kWindow; s <= largest; s = static_cast<int32_t>(s * 1.15)) {
+  for (int32_t s = kWindow; s <= largest; s = static_cast<int32_t>(s * kScaleStep)) {
     double sw = s * horizontal;
     double sh = s * vertical;
-    if (sw < 19.0) sw = 19.0;
-    if (sh < 19.0) sh = 19.0;
+    if (sw < kWindow) sw = kWindow;
+    if (sh < kWindow) sh = kWindow;
     scales.push_back({s, static_cast<int32_t>(sw), static_cast<int32_t>(sh)});
   }
   return scales;
@@ -56,8 +59,15 @@ RegionRect FaceRectFromMatch(int32_t windowWidth, int32_t scaledWidth, int32_t x
 }
 
 int32_t FaceMatchScore(double mean, double meanSquare) {
-  if (mean < -10000.0 || mean > 100000.0) return -1000000;
-  return static_cast<int32_t>(mean * mean * 0.0000654516987285052 + 1648.0 - meanSquare);
+  // Means this far out are no face; their score is below any threshold.
+  constexpr double kLowestMean = -10000.0;
+  constexpr double kHighestMean = 100000.0;
+  constexpr int32_t kRejected = -1000000;
+  // A uniform difference (a brighter or darker face) costs less than its square suggests.
+  constexpr double kMeanWeight = 0.0000654516987285052;
+  constexpr double kPerfectScore = 1648.0;
+  if (mean < kLowestMean || mean > kHighestMean) return kRejected;
+  return static_cast<int32_t>(mean * mean * kMeanWeight + kPerfectScore - meanSquare);
 }
 
 namespace {
@@ -87,17 +97,17 @@ class SlidingWindow {
   }
   // GrayImage::Stretch's range + 1 of the current window, computed from the histogram.
   int32_t Contrast() {
-    constexpr int32_t clip = static_cast<int32_t>(FacePatch::kPixels * 0.013);
+    constexpr int32_t kClip = static_cast<int32_t>(FacePatch::kPixels * GrayImage::kStretchClip);
     m_low = -1;
-    for (int32_t counted = 0; counted < clip;) counted += m_histogram[++m_low];
+    for (int32_t counted = 0; counted < kClip;) counted += m_histogram[++m_low];
     int32_t high = 256;
-    for (int32_t counted = 0; counted < clip;) counted += m_histogram[--high];
+    for (int32_t counted = 0; counted < kClip;) counted += m_histogram[--high];
     m_range = high - m_low;
     return m_range == 0 ? 1 : m_range + 1;
   }
   // The window stretched as GrayImage::Stretch would leave it (after Contrast, range > 0).
   void StretchInto(FacePatch& patch) const {
-    const double factor = 256.0 / m_range;
+    const double factor = GrayImage::kStretchSpan / m_range;
     for (int32_t r = 0; r < kWindow; ++r) {
       const uint8_t* src = m_scaled.Row(static_cast<uint32_t>(m_y + r)) + m_x;
       uint8_t* dst = patch.Row(static_cast<uint32_t>(r));
@@ -143,7 +153,7 @@ bool EdgeEnergyExceeds(const FacePatch& patch, uint32_t limit) {
 int FaceEngine::FindFace(const GrayImage& window, RegionRect* rect, const FacePatch templates[kOrientations],
                          const FacePatch masks[kOrientations], const TiltModel& tiltModel,
                          double* bestScore) {
-  double best = -10.0;
+  double best = kNoMatchScore;
   int bestIndex = -1;
   int32_t bestWidth = 0;
   int32_t bestX = 0;
@@ -188,7 +198,7 @@ int FaceEngine::FindFace(const GrayImage& window, RegionRect* rect, const FacePa
 
   if (bestWidth > 0 && rect != nullptr) *rect = FaceRectFromMatch(w, bestWidth, bestX, bestY);
   if (bestScore != nullptr) *bestScore = best;
-  return bestIndex * 15;
+  return bestIndex * kDegreesPerOrientation;
 }
 
 }  // namespace orvane

@@ -16,6 +16,11 @@ struct RegionRect;
 
 class GrayImage {
  public:
+  // Stretch clips this share of the pixels at each end of the histogram ...
+  static constexpr double kStretchClip = 0.013;
+  // ... and spreads the rest over this many levels.
+  static constexpr double kStretchSpan = 256.0;
+
   GrayImage() = default;
   virtual ~GrayImage();
   GrayImage(const GrayImage&) = delete;

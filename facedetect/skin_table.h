@@ -31,7 +31,8 @@ class SkinTable {
   std::unique_ptr<uint8_t[]> m_data;
 };
 
-// The built-in skin model: ascending 64-level cell indices ended by -1.
+// The built-in skin model: ascending cell indices of a kBuiltinSkinLevels-level table ended by -1.
+constexpr uint32_t kBuiltinSkinLevels = 64;
 extern const int32_t kBuiltinSkinCells[];
 extern const uint32_t kBuiltinSkinCellCount;  // entries before the -1
 

@@ -145,11 +145,10 @@ TEST_F(TiltModelTest, EstimateShowsTheUprightFaceAsTiltedLeftBySix) {
   EXPECT_EQ(static_cast<int>(model.EstimateTilt(h.data())), 354);
 }
 
-TEST_F(TiltModelTest, CoarseTiltReportsItsBestDistance) {
+TEST_F(TiltModelTest, CoarseTiltOfTheModelIsUprightAtDistanceZero) {
   Profile h = kModelProfile;
-  int32_t best = -5;
-  EXPECT_EQ(model.CoarseTilt(h.data(), &best), 0);
-  EXPECT_EQ(best, 0);
+  EXPECT_EQ(model.CoarseTilt(h.data()), 0);
+  EXPECT_EQ(model.ShiftDistance(h.data(), 0), 0);  // h is normalised by now
 }
 
 TEST_F(TiltModelTest, NoMatchingShiftGivesMinusOne) {
@@ -157,9 +156,9 @@ TEST_F(TiltModelTest, NoMatchingShiftGivesMinusOne) {
   Profile h;
   for (int k = 0; k < 24; ++k) h[k] = 10000 * (k % 2);
   Profile copy = h;
-  int32_t best = 0;
-  EXPECT_EQ(model.CoarseTilt(h.data(), &best), -1);
-  EXPECT_EQ(best, 450000);
+  EXPECT_EQ(model.CoarseTilt(h.data()), -1);
+  // None of the coarse shifts (+-60 degrees) comes below the coarse search's limit.
+  for (int s : {0, 1, 2, 3, 4, 20, 21, 22, 23}) EXPECT_GE(model.ShiftDistance(h.data(), s), 450000) << s;
   EXPECT_EQ(model.EstimateTilt(copy.data()), -1.0);
 }
 
