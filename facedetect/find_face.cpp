@@ -74,9 +74,10 @@ namespace {
 
 // The search visits the windows of one column of positions bottom to top, so the histogram that the
 // contrast stretch needs is carried from one window to the next (one row leaves, one row enters)
-// instead of being counted again. Stretching and the edge energy then follow GrayImage::Stretch
-// and GrayImage::EdgeEnergy exactly; only windows that pass the contrast test are stretched, and
-// the edge sum stops as soon as it exceeds its threshold. The decisions and the stretched pixels
+// instead of being counted again. Stretching and the edge energy (the sum over the pixels of the
+// larger of the vertical and horizontal neighbour differences) then follow GrayImage::Stretch and
+// the plain sum exactly; only windows that pass the contrast test are stretched, and the edge sum
+// stops as soon as it exceeds its threshold. The decisions and the stretched pixels
 // are those of the plain operations (tests/facedetect/find_face_test.cpp compares the two).
 class SlidingWindow {
  public:
@@ -132,7 +133,7 @@ class SlidingWindow {
   int32_t m_range = 0;
 };
 
-// GrayImage::EdgeEnergy(patch) > limit, summing only as far as needed.
+// The patch's edge energy > limit, summing only as far as needed.
 bool EdgeEnergyExceeds(const FacePatch& patch, uint32_t limit) {
   uint32_t sum = 0;
   for (uint32_t r = 0; r + 1 < FacePatch::kSide; ++r) {

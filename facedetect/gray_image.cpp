@@ -229,19 +229,4 @@ int32_t GrayImage::Stretch() {
   return range + 1;
 }
 
-uint32_t GrayImage::EdgeEnergy() const {
-  if (m_height < 2 || m_width < 2) return 0;
-  uint32_t sum = 0;
-  for (uint32_t r = 0; r + 1 < m_height; ++r) {
-    const uint8_t* row = Row(r);
-    const uint8_t* above = Row(r + 1);
-    for (uint32_t c = 0; c + 1 < m_width; ++c) {
-      const int32_t vertical = std::abs(row[c] - above[c]);
-      const int32_t horizontal = std::abs(row[c] - row[c + 1]);
-      sum += static_cast<uint32_t>(std::max(vertical, horizontal));
-    }
-  }
-  return sum;
-}
-
 }  // namespace orvane

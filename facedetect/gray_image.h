@@ -56,8 +56,6 @@ class GrayImage {
   void RotateInto(GrayImage& target, float angle) const;
   // Contrast stretch in place, clipping 1.3% at each end; returns range + 1 (1: left unchanged).
   int32_t Stretch();
-  // Sum over the pixels of the larger of the vertical and horizontal neighbour differences.
-  uint32_t EdgeEnergy() const;
   // Candidate rectangles of a skin map (255 skin, 0 not); returns how many records were written.
   uint32_t FindSkinRegions(RegionRect* records, uint32_t capacity) const;
 

@@ -8,6 +8,7 @@
 #include "facedetect/face_engine.h"
 #include "facedetect/face_search.h"
 #include "facedetect/gray_image.h"
+#include "tests/facedetect/edge_energy.h"
 
 namespace orvane {
 
@@ -177,7 +178,7 @@ int PlainFindFace(const GrayImage& window, RegionRect* rect, const FaceEngine& e
     for (int32_t x = 0; x <= scale.width - 19; ++x)
       for (int32_t y = 0; y <= scale.height - 19; ++y) {
         patch.CopyFrom(scaled, x, y);
-        if (patch.Stretch() <= 100 || patch.EdgeEnergy() <= 7000) continue;
+        if (patch.Stretch() <= 100 || PlainEdgeEnergy(patch) <= 7000) continue;
         patch.RingProfile(profile);
         const int k = engine.Tilt().CoarseTilt(profile);
         if (k < 0) continue;
