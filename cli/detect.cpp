@@ -104,9 +104,9 @@ bool SaveImages(FaceEngine& engine, const std::string& dir) {
   std::filesystem::create_directories(dir, error);
   if (error) return false;
   std::lock_guard hold(engine);
-  return SaveBitmap(engine.SourceBitmap(), dir + "/result.bmp") &&
-         SaveBitmap(engine.SkinBitmap(), dir + "/skin.bmp") &&
-         SaveBitmap(engine.CandidateBitmap(), dir + "/candidates.bmp");
+  return SaveBitmap(engine.sourceBitmap(), dir + "/result.bmp") &&
+         SaveBitmap(engine.skinBitmap(), dir + "/skin.bmp") &&
+         SaveBitmap(engine.candidateBitmap(), dir + "/candidates.bmp");
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ int RunDetect(int argc, char** argv) {
     return 1;
   }
   engine.WaitForWorker();
-  std::fputs(ReportJson(engine.Width(), engine.Height(), report).c_str(), stdout);
+  std::fputs(ReportJson(engine.width(), engine.height(), report).c_str(), stdout);
 
   if (args.outDir != nullptr && !SaveImages(engine, args.outDir)) {
     std::fprintf(stderr, "orvane detect: could not write the images to %s\n", args.outDir);

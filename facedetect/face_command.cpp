@@ -25,7 +25,7 @@ FaceOutcome StartFaceCommand(FaceEngine& engine, const std::string& fileName) {
   if (image.BitsPerPixel() != 24) return FaceOutcome::kNotTrueColor;
   {
     std::lock_guard hold(engine);
-    if (engine.Worker() != nullptr) return FaceOutcome::kStillDetecting;
+    if (engine.worker() != nullptr) return FaceOutcome::kStillDetecting;
   }
   EnsureTextDrawing();
   // The engine starts its worker in the device's order: worker stored, old bitmaps released, size

@@ -68,13 +68,13 @@ class FaceEngine {
   void SetResultSink(ResultSink sink) { m_result = std::move(sink); }
 
   // Read under the lock.
-  EngineState State() const { return m_state; }
-  const std::thread* Worker() const { return m_worker; }
-  BitmapHandle SkinBitmap() const { return m_skinBitmap; }
-  BitmapHandle CandidateBitmap() const { return m_candidateBitmap; }
-  BitmapHandle SourceBitmap() const { return m_sourceBitmap; }
-  uint32_t Width() const { return m_width; }
-  uint32_t Height() const { return m_height; }
+  EngineState state() const { return m_state; }
+  const std::thread* worker() const { return m_worker; }
+  BitmapHandle skinBitmap() const { return m_skinBitmap; }
+  BitmapHandle candidateBitmap() const { return m_candidateBitmap; }
+  BitmapHandle sourceBitmap() const { return m_sourceBitmap; }
+  uint32_t width() const { return m_width; }
+  uint32_t height() const { return m_height; }
 
   // Deletes the skin-map, candidate and source bitmaps, in this order, and nulls their handles.
   void ReleaseBitmaps();
@@ -95,9 +95,9 @@ class FaceEngine {
                       const FacePatch masks[kOrientations], const TiltModel& tiltModel,
                       double* bestScore = nullptr);
 
-  const FacePatch* Templates() const { return m_templates; }
-  const FacePatch* Masks() const { return m_masks; }
-  const TiltModel& Tilt() const { return m_tiltModel; }
+  const FacePatch* templates() const { return m_templates; }
+  const FacePatch* masks() const { return m_masks; }
+  const TiltModel& tiltModel() const { return m_tiltModel; }
 
  private:
   // One run of DetectProc, step by step (detect_proc.cpp).

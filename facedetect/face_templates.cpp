@@ -47,8 +47,8 @@ bool FaceEngine::BuildTemplates() {
   if (!GrayFromResource(kFaceMaskBitmap, kFaceMaskBitmapSize, mask)) return false;
   GrayImage turnedFace;
   GrayImage turnedMask;
-  if (turnedFace.Create(face.Width(), face.Height()) < 0) return false;
-  if (turnedMask.Create(mask.Width(), mask.Height()) < 0) return false;
+  if (turnedFace.Create(face.width(), face.height()) < 0) return false;
+  if (turnedMask.Create(mask.width(), mask.height()) < 0) return false;
   for (int k = 0; k < kOrientations; ++k) {
     // RotateInto turns by minus its angle, so template k shows the face turned by k steps.
     const float angle = -static_cast<float>(kDegreesPerOrientation) * static_cast<float>(k);

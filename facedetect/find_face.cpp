@@ -163,9 +163,9 @@ int FaceEngine::FindFace(const GrayImage& window, RegionRect* rect, const FacePa
   GrayImage scaled;
   FacePatch patch;
   int32_t profile[FacePatch::kSectors];
-  const int32_t w = static_cast<int32_t>(window.Width());
-  const int32_t h = static_cast<int32_t>(window.Height());
-  for (const SearchScale& scale : FaceSearchScales(window.Width(), window.Height())) {
+  const int32_t w = static_cast<int32_t>(window.width());
+  const int32_t h = static_cast<int32_t>(window.height());
+  for (const SearchScale& scale : FaceSearchScales(window.width(), window.height())) {
     // A scale whose buffer cannot be had is skipped rather than read.
     if (scaled.Create(static_cast<uint32_t>(scale.width), static_cast<uint32_t>(scale.height)) < 0) continue;
     scaled.ResampleFrom(window, 0, 0, w, h);

@@ -36,10 +36,10 @@ class GrayImage {
   // undefined), E_OUTOFMEMORY with the old buffer kept.
   virtual HRESULT Create(uint32_t width, uint32_t height);
 
-  uint32_t Width() const { return m_width; }
-  uint32_t Height() const { return m_height; }
-  uint8_t* Data() { return m_data; }
-  const uint8_t* Data() const { return m_data; }
+  uint32_t width() const { return m_width; }
+  uint32_t height() const { return m_height; }
+  uint8_t* data() { return m_data; }
+  const uint8_t* data() const { return m_data; }
   uint8_t* Row(uint32_t r) { return m_data + static_cast<size_t>(r) * m_width; }
   const uint8_t* Row(uint32_t r) const { return m_data + static_cast<size_t>(r) * m_width; }
 

@@ -7,7 +7,7 @@ namespace orvane {
 
 HRESULT GrayImage::FromDibByTable(const DibImage& dib, const SkinTable& table) {
   if (dib.BitsPerPixel() != 24) return E_BADDEPTH;
-  if (table.Data() == nullptr) return E_INVALIDARG;
+  if (table.data() == nullptr) return E_INVALIDARG;
   const HRESULT created = Create(static_cast<uint32_t>(dib.Width()), static_cast<uint32_t>(dib.Height()));
   if (created < 0) return created;
   const uint8_t* src = dib.Bits();

@@ -53,7 +53,7 @@ class RegionTracker {
  public:
   RegionTracker(const GrayImage& map, RegionRect* records, uint32_t capacity)
       : m_map(map), m_records(records), m_capacity(capacity),
-        m_width(static_cast<int32_t>(map.Width())), m_height(static_cast<int32_t>(map.Height())) {}
+        m_width(static_cast<int32_t>(map.width())), m_height(static_cast<int32_t>(map.height())) {}
 
   // Number of records written; 0 when the working data cannot be had.
   uint32_t Run();

@@ -24,8 +24,8 @@ class TiltModel {
   // 400000 (or the profile is flat); normalises the profile.
   double EstimateTilt(int32_t profile[kSectors]) const;
 
-  const int32_t* Profile() const { return m_profile; }
-  const int32_t* Weights() const { return m_weights; }
+  const int32_t* profile() const { return m_profile; }
+  const int32_t* weights() const { return m_weights; }
 
  private:
   int32_t m_profile[kSpan] = {};

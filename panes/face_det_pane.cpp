@@ -71,7 +71,7 @@ CFaceDetPane::~CFaceDetPane() {
 
 bool CFaceDetPane::IsDetectionRunning() {
   std::lock_guard lock(m_engine);
-  return m_engine.Worker() != nullptr;
+  return m_engine.worker() != nullptr;
 }
 
 bool CFaceDetPane::OpenAndDetect() {
@@ -125,7 +125,7 @@ void CFaceDetPane::paintEvent(QPaintEvent*) {
   painter.setBackground(Qt::white);
 
   std::lock_guard lock(m_engine);
-  const EngineState state = m_engine.State();
+  const EngineState state = m_engine.state();
   if (state == kEngineIdle) {
     TextAt(painter, kTitleOrigin.x(), kTitleOrigin.y(), QStringLiteral("人脸检测"));
     return;
@@ -135,10 +135,10 @@ void CFaceDetPane::paintEvent(QPaintEvent*) {
     painter.drawRect(x - kFrameInset, kFrameTop, kFrameWidth, kFrameHeight);
     TextAt(painter, x, 0, QStringFromGbk(Caption(state, i)));
   }
-  const BitmapHandle bitmaps[kBoxes] = {m_engine.SourceBitmap(), m_engine.SkinBitmap(), m_engine.CandidateBitmap()};
+  const BitmapHandle bitmaps[kBoxes] = {m_engine.sourceBitmap(), m_engine.skinBitmap(), m_engine.candidateBitmap()};
   for (int i = 0; i < kBoxes; ++i)
     DrawFitted(&painter, bitmaps[i], kImageOrigin.x() + kBoxPitch * i, kImageOrigin.y(), kImageBox, kImageBox,
-               static_cast<int>(m_engine.Width()), static_cast<int>(m_engine.Height()), 0, 0);
+               static_cast<int>(m_engine.width()), static_cast<int>(m_engine.height()), 0, 0);
 }
 
 void CFaceDetPane::SetHoverZone(int zone) {
@@ -156,8 +156,8 @@ void CFaceDetPane::mousePressEvent(QMouseEvent* event) {
   std::lock_guard lock(m_engine);
   // A new photo handed over before the worker's first step finds the engine still idle: its box
   // opens with the detecting captions.
-  const EngineState state = m_engine.State();
-  const BitmapHandle bitmaps[kBoxes] = {m_engine.SourceBitmap(), m_engine.SkinBitmap(), m_engine.CandidateBitmap()};
+  const EngineState state = m_engine.state();
+  const BitmapHandle bitmaps[kBoxes] = {m_engine.sourceBitmap(), m_engine.skinBitmap(), m_engine.candidateBitmap()};
   if (m_nHoverZone < kNoZone && bitmaps[m_nHoverZone] != nullptr) {
     // Unparented and self-deleting: the box lives on whatever the pane does next.
     new CImgShowBox(bitmaps[m_nHoverZone], Caption(state, m_nHoverZone),

@@ -27,7 +27,7 @@ TEST(RingSectorsTest, EverySectorHasTenPixels) {
 
 TEST(RingProfileTest, OnesGiveTenPerSector) {
   FacePatch patch;
-  std::fill(patch.Data(), patch.Data() + FacePatch::kPixels, 1);
+  std::fill(patch.data(), patch.data() + FacePatch::kPixels, 1);
   Profile p;
   patch.RingProfile(p.data());
   for (int32_t v : p) EXPECT_EQ(v, 10);
@@ -35,7 +35,7 @@ TEST(RingProfileTest, OnesGiveTenPerSector) {
 
 TEST(RingProfileTest, SumsOnlyThePixelsOfEachSector) {
   FacePatch patch;
-  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.Data()[i] = static_cast<uint8_t>(i % 7 + 250 * (i == 180));
+  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.data()[i] = static_cast<uint8_t>(i % 7 + 250 * (i == 180));
   Profile p;
   patch.RingProfile(p.data());
   Profile expected{};
@@ -63,8 +63,8 @@ class TiltModelTest : public ::testing::Test {
 
 TEST_F(TiltModelTest, BuildGivesTheModelTables) {
   for (int k = 0; k < 47; ++k) {
-    EXPECT_EQ(model.Profile()[k], kModelProfile[k % 24]) << k;
-    EXPECT_EQ(model.Weights()[k], kModelWeights[k % 24]) << k;
+    EXPECT_EQ(model.profile()[k], kModelProfile[k % 24]) << k;
+    EXPECT_EQ(model.weights()[k], kModelWeights[k % 24]) << k;
   }
 }
 
