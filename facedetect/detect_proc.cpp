@@ -115,7 +115,7 @@ class FaceEngine::Detection {
   void PublishCandidates() {
     m_regionCount = m_skin.FindSkinRegions(m_regions, kMaxRegions);
     DibImage candidates;
-    if (candidates.Create(m_width, m_height, 24)) {
+    if (candidates.Create(m_width, m_height, kTrueColorBits)) {
       QPainter* dc = candidates.LendDc();
       m_image.Draw(dc, 0, 0, m_width, m_height, 0, 0, m_width, m_height);
       dc->setPen(m_pen);

@@ -36,7 +36,7 @@ void FaceEngine::ReleaseBitmaps() {
 }
 
 bool FaceEngine::StartDetection(DibImage& image) {
-  if (image.bitmap() == nullptr || image.bitsPerPixel() != 24) return false;
+  if (image.bitmap() == nullptr || image.bitsPerPixel() != kTrueColorBits) return false;
   {
     std::lock_guard hold(m_lock);
     if (m_worker != nullptr) return false;

@@ -4,6 +4,7 @@
 #include "facedetect/face_engine.h"
 #include "facedetect/face_model_bitmaps.h"
 #include "facedetect/gray_image.h"
+#include "imaging/bmp_layout.h"
 #include "imaging/dib_image.h"
 
 namespace orvane {
@@ -25,14 +26,16 @@ bool GrayFromResource(const uint8_t* bytes, size_t size, GrayImage& gray) {
 }  // namespace
 
 bool LoadBitmapResource(const uint8_t* bytes, size_t size, DibImage& image) {
-  if (size < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const uint32_t offset = ReadU32(bytes + 10);
-  const int32_t width = static_cast<int32_t>(ReadU32(bytes + 18));
-  const int32_t height = static_cast<int32_t>(ReadU32(bytes + 22));
-  if (ReadU16(bytes + 28) != 24 || ReadU32(bytes + 30) != 0 || width <= 0 || height <= 0) return false;
+  if (size < bmp::kInfoEnd || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const uint32_t offset = ReadU32(bytes + bmp::kPixelOffsetAt);
+  const int32_t width = static_cast<int32_t>(ReadU32(bytes + bmp::kWidthAt));
+  const int32_t height = static_cast<int32_t>(ReadU32(bytes + bmp::kHeightAt));
+  if (ReadU16(bytes + bmp::kBitCountAt) != kTrueColorBits || ReadU32(bytes + bmp::kCompressionAt) != 0 || width <= 0 ||
+      height <= 0)
+    return false;
   const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
   if (offset > size || (size - offset) / stride < static_cast<size_t>(height)) return false;
-  if (!image.Create(width, height, 24)) return false;
+  if (!image.Create(width, height, kTrueColorBits)) return false;
   // The file stores the bottom row first.
   for (int32_t r = 0; r < height; ++r)
     std::memcpy(image.bits() + static_cast<ptrdiff_t>(r) * image.pitch(),

@@ -32,7 +32,7 @@ HRESULT GrayImage::Create(uint32_t width, uint32_t height) {
 
 HRESULT GrayImage::FromDib(const DibImage& dib) {
   const int32_t depth = dib.bitsPerPixel();
-  if (depth != 24 && depth != 8) return E_BADDEPTH;
+  if (depth != kTrueColorBits && depth != 8) return E_BADDEPTH;
   const HRESULT created = Create(static_cast<uint32_t>(dib.width()), static_cast<uint32_t>(dib.height()));
   if (created < 0) return created;
   uint8_t greyOfIndex[256];
@@ -45,7 +45,7 @@ HRESULT GrayImage::FromDib(const DibImage& dib) {
   const uint8_t* src = dib.bits();
   for (uint32_t r = m_height; r-- > 0; src += dib.pitch()) {
     uint8_t* dst = Row(r);
-    if (depth == 24) {
+    if (depth == kTrueColorBits) {
       for (uint32_t c = 0; c < m_width; ++c)
         dst[c] = static_cast<uint8_t>((src[3 * c] + src[3 * c + 1] + 2 * src[3 * c + 2]) >> 2);
     } else {
@@ -64,7 +64,7 @@ void GrayImage::CopyFrom(const GrayImage& source, uint32_t x, uint32_t y) {
 BitmapHandle GrayImage::ToDib() const {
   if (m_width == 0 || m_height == 0 || m_width > INT32_MAX || m_height > INT32_MAX) return nullptr;
   DibImage dib;
-  if (!dib.Create(static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 24)) return nullptr;
+  if (!dib.Create(static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), kTrueColorBits)) return nullptr;
   uint8_t* dst = dib.bits();
   for (uint32_t r = m_height; r-- > 0; dst += dib.pitch()) {
     const uint8_t* src = Row(r);

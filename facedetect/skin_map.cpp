@@ -6,7 +6,7 @@
 namespace orvane {
 
 HRESULT GrayImage::FromDibByTable(const DibImage& dib, const SkinTable& table) {
-  if (dib.bitsPerPixel() != 24) return E_BADDEPTH;
+  if (dib.bitsPerPixel() != kTrueColorBits) return E_BADDEPTH;
   if (table.data() == nullptr) return E_INVALIDARG;
   const HRESULT created = Create(static_cast<uint32_t>(dib.width()), static_cast<uint32_t>(dib.height()));
   if (created < 0) return created;
