@@ -20,9 +20,9 @@ enum class FaceOutcome {
 // The texts the device shows for the refusals (ASCII); empty for kStarted.
 const char* FaceOutcomeMessage(FaceOutcome outcome);
 
-// fileName is in the local 8-bit encoding. The photograph is loaded and checked before the engine
-// is asked, so a refused file leaves the previous detection's images as they were. Before the
-// start it makes sure the worker can label the faces (see text_drawing.h).
+// Call on the main thread. fileName is in the local 8-bit encoding. The photograph is loaded and
+// checked before the engine is asked, so a refused file leaves the previous detection's images as
+// they were. Before the start it makes sure the worker can label the faces (see text_drawing.h).
 FaceOutcome StartFaceCommand(FaceEngine& engine, const std::string& fileName);
 
 }  // namespace orvane

@@ -13,8 +13,8 @@ void EnsureTextDrawing() {
   static char option[] = "-platform";
   static char platform[] = "offscreen";
   static char* argv[] = {name, option, platform, nullptr};
-  // Never deleted: Qt's own global objects made while it runs are torn down at exit, and the
-  // application must not outlive them.
+  // Kept until the process ends: no caller has to own it, and one destroyed among the static
+  // objects at exit could outlive Qt's own global objects that it still uses.
   new QGuiApplication(argc, argv);
 }
 
