@@ -76,8 +76,8 @@ class FaceEngine::Detection {
       std::lock_guard hold(m_engine);
       m_image.Attach(m_engine.m_sourceBitmap);
     }
-    m_width = m_image.width();
-    m_height = m_image.height();
+    m_width = m_image.Width();
+    m_height = m_image.Height();
   }
 
   void SetState(EngineState state) {

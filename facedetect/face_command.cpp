@@ -22,7 +22,7 @@ const char* FaceOutcomeMessage(FaceOutcome outcome) {
 FaceOutcome StartFaceCommand(FaceEngine& engine, const std::string& fileName) {
   DibImage image;
   if (image.Load(fileName.c_str()) < 0) return FaceOutcome::kLoadFailed;
-  if (image.bitsPerPixel() != kTrueColorBits) return FaceOutcome::kNotTrueColor;
+  if (image.BitsPerPixel() != kTrueColorBits) return FaceOutcome::kNotTrueColor;
   {
     std::lock_guard hold(engine);
     if (engine.worker() != nullptr) return FaceOutcome::kStillDetecting;

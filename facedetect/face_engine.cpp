@@ -36,7 +36,7 @@ void FaceEngine::ReleaseBitmaps() {
 }
 
 bool FaceEngine::StartDetection(DibImage& image) {
-  if (image.bitmap() == nullptr || image.bitsPerPixel() != kTrueColorBits) return false;
+  if (image.Bitmap() == nullptr || image.BitsPerPixel() != kTrueColorBits) return false;
   {
     std::lock_guard hold(m_lock);
     if (m_worker != nullptr) return false;
@@ -45,8 +45,8 @@ bool FaceEngine::StartDetection(DibImage& image) {
   // A finished worker may still be freeing its buffers after clearing its pointer.
   if (m_thread.joinable()) m_thread.join();
   ReleaseBitmaps();
-  m_width = static_cast<uint32_t>(image.width());
-  m_height = static_cast<uint32_t>(image.height());
+  m_width = static_cast<uint32_t>(image.Width());
+  m_height = static_cast<uint32_t>(image.Height());
   m_sourceBitmap = image.Detach();
   {
     std::lock_guard hold(m_lock);

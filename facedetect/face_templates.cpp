@@ -38,7 +38,7 @@ bool LoadBitmapResource(const uint8_t* bytes, size_t size, DibImage& image) {
   if (!image.Create(width, height, kTrueColorBits)) return false;
   // The file stores the bottom row first.
   for (int32_t r = 0; r < height; ++r)
-    std::memcpy(image.bits() + static_cast<ptrdiff_t>(r) * image.pitch(),
+    std::memcpy(image.Bits() + static_cast<ptrdiff_t>(r) * image.Pitch(),
                 bytes + offset + static_cast<size_t>(height - 1 - r) * stride, static_cast<size_t>(width) * 3);
   return true;
 }

@@ -31,9 +31,9 @@ HRESULT GrayImage::Create(uint32_t width, uint32_t height) {
 }
 
 HRESULT GrayImage::FromDib(const DibImage& dib) {
-  const int32_t depth = dib.bitsPerPixel();
+  const int32_t depth = dib.BitsPerPixel();
   if (depth != kTrueColorBits && depth != 8) return E_BADDEPTH;
-  const HRESULT created = Create(static_cast<uint32_t>(dib.width()), static_cast<uint32_t>(dib.height()));
+  const HRESULT created = Create(static_cast<uint32_t>(dib.Width()), static_cast<uint32_t>(dib.Height()));
   if (created < 0) return created;
   uint8_t greyOfIndex[256];
   if (depth == 8) {
@@ -42,8 +42,8 @@ HRESULT GrayImage::FromDib(const DibImage& dib) {
     for (int i = 0; i < 256; ++i)
       greyOfIndex[i] = static_cast<uint8_t>((table[i].blue + table[i].green + 2 * table[i].red) >> 2);
   }
-  const uint8_t* src = dib.bits();
-  for (uint32_t r = m_height; r-- > 0; src += dib.pitch()) {
+  const uint8_t* src = dib.Bits();
+  for (uint32_t r = m_height; r-- > 0; src += dib.Pitch()) {
     uint8_t* dst = Row(r);
     if (depth == kTrueColorBits) {
       for (uint32_t c = 0; c < m_width; ++c)
@@ -65,8 +65,8 @@ BitmapHandle GrayImage::ToDib() const {
   if (m_width == 0 || m_height == 0 || m_width > INT32_MAX || m_height > INT32_MAX) return nullptr;
   DibImage dib;
   if (!dib.Create(static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), kTrueColorBits)) return nullptr;
-  uint8_t* dst = dib.bits();
-  for (uint32_t r = m_height; r-- > 0; dst += dib.pitch()) {
+  uint8_t* dst = dib.Bits();
+  for (uint32_t r = m_height; r-- > 0; dst += dib.Pitch()) {
     const uint8_t* src = Row(r);
     for (uint32_t c = 0; c < m_width; ++c) dst[3 * c] = dst[3 * c + 1] = dst[3 * c + 2] = src[c];
   }

@@ -6,12 +6,12 @@
 namespace orvane {
 
 HRESULT GrayImage::FromDibByTable(const DibImage& dib, const SkinTable& table) {
-  if (dib.bitsPerPixel() != kTrueColorBits) return E_BADDEPTH;
+  if (dib.BitsPerPixel() != kTrueColorBits) return E_BADDEPTH;
   if (table.data() == nullptr) return E_INVALIDARG;
-  const HRESULT created = Create(static_cast<uint32_t>(dib.width()), static_cast<uint32_t>(dib.height()));
+  const HRESULT created = Create(static_cast<uint32_t>(dib.Width()), static_cast<uint32_t>(dib.Height()));
   if (created < 0) return created;
-  const uint8_t* src = dib.bits();
-  for (uint32_t r = m_height; r-- > 0; src += dib.pitch()) {
+  const uint8_t* src = dib.Bits();
+  for (uint32_t r = m_height; r-- > 0; src += dib.Pitch()) {
     uint8_t* dst = Row(r);
     const uint8_t* p = src;
     // Pixels are stored blue, green, red.

@@ -1,6 +1,6 @@
 // DibImage: the device's one image type. It owns a bitmap section and describes its memory so
-// that pixels can be walked row by row: bits() is the first byte of the top displayed row and
-// pitch() the signed step to the row displayed below it (negative for bottom-up storage).
+// that pixels can be walked row by row: Bits() is the first byte of the top displayed row and
+// Pitch() the signed step to the row displayed below it (negative for bottom-up storage).
 // Drawing goes through a lent QPainter; image files are read and written by Load and Save.
 #pragma once
 
@@ -32,12 +32,12 @@ class DibImage {
   // Deletes the section; nothing happens for an empty image.
   void Destroy();
 
-  BitmapHandle bitmap() const { return m_bitmap; }
-  uint8_t* bits() const { return m_bits; }
-  int32_t width() const { return m_width; }
-  int32_t height() const { return m_height; }
-  int32_t pitch() const { return m_pitch; }
-  int32_t bitsPerPixel() const { return m_bitsPerPixel; }
+  BitmapHandle Bitmap() const { return m_bitmap; }
+  uint8_t* Bits() const { return m_bits; }
+  int32_t Width() const { return m_width; }
+  int32_t Height() const { return m_height; }
+  int32_t Pitch() const { return m_pitch; }
+  int32_t BitsPerPixel() const { return m_bitsPerPixel; }
 
   // Counted: the first lend binds a painter to the image in displayed coordinates (y = 0 is the
   // top row), later lends return the same painter, and the return that brings the count back to

@@ -51,9 +51,9 @@ int ChooseDepth(const QImage& image, int bmpBits) {
 
 void StoreAlpha(DibImage& dib, const QImage& image) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < dib.height(); ++y)
-    std::memcpy(dib.bits() + static_cast<int64_t>(y) * dib.pitch(), argb.constScanLine(y),
-                static_cast<size_t>(dib.width()) * 4);
+  for (int y = 0; y < dib.Height(); ++y)
+    std::memcpy(dib.Bits() + static_cast<int64_t>(y) * dib.Pitch(), argb.constScanLine(y),
+                static_cast<size_t>(dib.Width()) * 4);
 }
 
 QList<QRgb> GreyRamp() {

@@ -97,7 +97,7 @@ bool CImgShowBox::SetImage(BitmapHandle bitmap, const char* gbkCaption, BoxImage
       // Same row order as the source: a bottom-up source has a positive header height.
       if (m_image.Create(src.width, src.headerHeight > 0 ? height : -height, src.bitsPerPixel)) {
         if (src.bitsPerPixel <= 8) m_image.SetColorTable(0, 1u << src.bitsPerPixel, src.colors.data());
-        std::memcpy(m_image.bitmap()->pixels.get(), src.pixels.get(),
+        std::memcpy(m_image.Bitmap()->pixels.get(), src.pixels.get(),
                     static_cast<size_t>(height) * static_cast<size_t>(src.stride));
       }
     }
@@ -107,15 +107,15 @@ bool CImgShowBox::SetImage(BitmapHandle bitmap, const char* gbkCaption, BoxImage
 
   char title[512];
   if (gbkCaption != nullptr)
-    std::snprintf(title, sizeof title, "%s - [%3dX%3d] Image Pitch:(%d) -", gbkCaption, m_image.width(),
-                  m_image.height(), m_image.pitch());
+    std::snprintf(title, sizeof title, "%s - [%3dX%3d] Image Pitch:(%d) -", gbkCaption, m_image.Width(),
+                  m_image.Height(), m_image.Pitch());
   else
-    std::snprintf(title, sizeof title, " - [%3dX%3d] Image Pitch:(%d) -", m_image.width(), m_image.height(),
-                  m_image.pitch());
+    std::snprintf(title, sizeof title, " - [%3dX%3d] Image Pitch:(%d) -", m_image.Width(), m_image.Height(),
+                  m_image.Pitch());
   setWindowTitle(QStringFromGbk(title));
 
   // The outer size's rule, less the frame of one border on each side and the caption bar.
-  resize(m_image.width() + kClientMargin.width(), m_image.height() + kClientMargin.height());
+  resize(m_image.Width() + kClientMargin.width(), m_image.Height() + kClientMargin.height());
   // Centred on the owner, else on the screen.
   const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
                                     : (screen() ? screen()->availableGeometry() : QRect());
@@ -130,19 +130,19 @@ QSize CImgShowBox::OuterSizeFor(int imageWidth, int imageHeight, int border, int
 }
 
 QSize CImgShowBox::OuterSize() const {
-  return OuterSizeFor(m_image.width(), m_image.height(), 1, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  return OuterSizeFor(m_image.Width(), m_image.Height(), 1, style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 
 void CImgShowBox::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  if (m_image.bitmap() == nullptr) return;
+  if (m_image.Bitmap() == nullptr) return;
   QPainter painter(this);
   painter.setPen(m_framePen);
   painter.setBrush(palette().brush(QPalette::Window));
   // The outline of (4, 33)-(w + 6, h + 35), right and bottom edges exclusive.
-  painter.drawRect(kImageX - 1, kImageY - 1, m_image.width() + 1, m_image.height() + 1);
-  m_image.Draw(&painter, kImageX, kImageY, m_image.width(), m_image.height(), 0, 0, m_image.width(),
-               m_image.height());
+  painter.drawRect(kImageX - 1, kImageY - 1, m_image.Width() + 1, m_image.Height() + 1);
+  m_image.Draw(&painter, kImageX, kImageY, m_image.Width(), m_image.Height(), 0, 0, m_image.Width(),
+               m_image.Height());
 }
 
 void CImgShowBox::mousePressEvent(QMouseEvent* event) {
@@ -164,7 +164,7 @@ void CImgShowBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CImgShowBox::ShowReadout(int x, int y) {
-  if (m_image.bitmap() == nullptr) return;
+  if (m_image.Bitmap() == nullptr) return;
   if (x < kImageX || y < kImageY) {
     m_readout->setText(QString());
     return;
@@ -189,7 +189,7 @@ void CImgShowBox::OnTopClicked() {
 
 void CImgShowBox::SaveAs() {
   UserPrompts& prompts = Prompts();
-  if (m_image.bitmap() == nullptr) {
+  if (m_image.Bitmap() == nullptr) {
     prompts.Message(this, QStringLiteral("No image loaded"));
     return;
   }

@@ -84,7 +84,7 @@ void CVoicePane::PlotSpectrogram(DibImage& image, uint32_t frameCount, const uin
     for (int k = 0; k < 8; ++k) {
       const uint8_t v = values[j * 8 + static_cast<uint32_t>(k)];
       // Row 0 at the top holds the lowest band; pixels are blue, green, red.
-      uint8_t* pixel = image.bits() + static_cast<int64_t>(k) * image.pitch() + j * 3;
+      uint8_t* pixel = image.Bits() + static_cast<int64_t>(k) * image.Pitch() + j * 3;
       pixel[0] = static_cast<uint8_t>(v / 2);
       pixel[1] = v;
       pixel[2] = static_cast<uint8_t>(v / 2);
@@ -117,8 +117,8 @@ void CVoicePane::paintEvent(QPaintEvent*) {
   m_waveform.Draw(&painter, 2, 11, kWaveWidth, kWaveHeight, 0, 0, kWaveWidth, kWaveHeight);
   // Stretched in the halftone manner: each frame and band a block of its own colour.
   const auto stretched = [&](const DibImage& plot, int x, int y, int plotWidth, int plotHeight) {
-    if (plot.bitmap() == nullptr || plotWidth < 1 || plotHeight < 1) return;
-    painter.drawImage(QPoint(x, y), HalftoneStretch(DisplayedImage(*plot.bitmap()), plotWidth, plotHeight));
+    if (plot.Bitmap() == nullptr || plotWidth < 1 || plotHeight < 1) return;
+    painter.drawImage(QPoint(x, y), HalftoneStretch(DisplayedImage(*plot.Bitmap()), plotWidth, plotHeight));
   };
   stretched(m_inputSpectrogram, 2, 82, w / 2 - 5, h - 84);
   stretched(m_templateSpectrogram, w / 2 + 3, 82, w - w / 2 - 5, h - 84);

@@ -25,7 +25,7 @@ void PaintSynthetic(DibImage& image, int width, int height) {
   image.Create(width, height, 24);
   uint32_t noise = 4242;
   for (int y = 0; y < height; ++y) {
-    uint8_t* row = image.bits() + static_cast<int64_t>(y) * image.pitch();
+    uint8_t* row = image.Bits() + static_cast<int64_t>(y) * image.Pitch();
     for (int x = 0; x < width; ++x) {
       noise = noise * 1664525u + 1013904223u;
       int r = 70 + (x * 3 + y) % 60, g = 90 + (noise >> 28), b = 120 - y / 16;
@@ -47,10 +47,10 @@ void PaintSynthetic(DibImage& image, int width, int height) {
 }
 
 void CopyImage(const DibImage& from, DibImage& to) {
-  to.Create(from.width(), from.height(), 24);
-  for (int y = 0; y < from.height(); ++y)
-    std::memcpy(to.bits() + static_cast<int64_t>(y) * to.pitch(), from.bits() + static_cast<int64_t>(y) * from.pitch(),
-                static_cast<size_t>(from.width()) * 3);
+  to.Create(from.Width(), from.Height(), 24);
+  for (int y = 0; y < from.Height(); ++y)
+    std::memcpy(to.Bits() + static_cast<int64_t>(y) * to.Pitch(), from.Bits() + static_cast<int64_t>(y) * from.Pitch(),
+                static_cast<size_t>(from.Width()) * 3);
 }
 
 void WholeDetection(benchmark::State& state, std::shared_ptr<DibImage> photo) {
@@ -63,7 +63,7 @@ void WholeDetection(benchmark::State& state, std::shared_ptr<DibImage> photo) {
     engine.StartDetection(copy);
     engine.WaitForWorker();
   }
-  state.counters["pixels"] = static_cast<double>(photo->width()) * photo->height();
+  state.counters["pixels"] = static_cast<double>(photo->Width()) * photo->Height();
 }
 
 // Registered before main: one benchmark per photograph.
@@ -90,7 +90,7 @@ const bool kRegistered = [] {
   }
   for (const std::string& file : files) {
     auto photo = std::make_shared<DibImage>();
-    if (photo->Load(file.c_str()) < 0 || photo->bitsPerPixel() != 24) continue;
+    if (photo->Load(file.c_str()) < 0 || photo->BitsPerPixel() != 24) continue;
     benchmark::RegisterBenchmark(("WholeDetection/" + file).c_str(), WholeDetection, photo)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
   }

@@ -26,7 +26,7 @@ void PaintPhotograph(DibImage& image) {
   };
   const int faces[5][3] = {{150, 300, 70}, {360, 260, 85}, {560, 330, 60}, {760, 280, 90}, {930, 350, 50}};
   for (int y = 0; y < kHeight; ++y) {
-    uint8_t* row = image.bits() + static_cast<int64_t>(y) * image.pitch();
+    uint8_t* row = image.Bits() + static_cast<int64_t>(y) * image.Pitch();
     for (int x = 0; x < kWidth; ++x) {
       int red = 90 + x / 16, green = 110 + y / 12, blue = 140 - y / 10;
       if (y > 480) {  // clothing
@@ -56,7 +56,7 @@ void PaintPhotograph(DibImage& image) {
 class Stages : public benchmark::Fixture {
  public:
   void SetUp(const benchmark::State&) override {
-    if (photo.bitmap() != nullptr) return;
+    if (photo.Bitmap() != nullptr) return;
     photo.Create(kWidth, kHeight, 24);
     PaintPhotograph(photo);
     table.Build(64, kBuiltinSkinCells);

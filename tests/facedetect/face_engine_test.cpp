@@ -30,7 +30,7 @@ struct Square {
 void Paint(DibImage& image, int width, int height, Colour ground, const std::vector<Square>& squares) {
   ASSERT_TRUE(image.Create(width, height, 24));
   for (int y = 0; y < height; ++y) {
-    uint8_t* row = image.bits() + static_cast<ptrdiff_t>(y) * image.pitch();
+    uint8_t* row = image.Bits() + static_cast<ptrdiff_t>(y) * image.Pitch();
     for (int x = 0; x < width; ++x) {
       Colour c = ground;
       for (const Square& s : squares)
@@ -104,7 +104,7 @@ TEST_F(FaceEngineTest, ImageWithoutSkinReportsNoRegionsAndKeepsTheCandidateImage
   DibImage image;
   Paint(image, 64, 48, kBlack, {});
   ASSERT_TRUE(engine.StartDetection(image));
-  EXPECT_EQ(image.bitmap(), nullptr);  // handed over
+  EXPECT_EQ(image.Bitmap(), nullptr);  // handed over
   engine.WaitForWorker();
 
   EXPECT_EQ(recorder.Texts(), (std::vector<std::string>{PreprocessingText(), ProgressText(0, 0),
@@ -152,7 +152,7 @@ TEST_F(FaceEngineTest, RefusesImagesThatAreNotTrueColour) {
   DibImage image;
   ASSERT_TRUE(image.Create(32, 32, 8));
   EXPECT_FALSE(engine.StartDetection(image));
-  EXPECT_NE(image.bitmap(), nullptr);
+  EXPECT_NE(image.Bitmap(), nullptr);
   DibImage empty;
   EXPECT_FALSE(engine.StartDetection(empty));
 }
@@ -171,9 +171,9 @@ TEST_F(FaceEngineTest, DetectionStartedWhileOneRunsLeavesItUntouched) {
 
   DibImage second;
   Paint(second, 30, 20, kBlack, {});
-  const BitmapHandle secondBitmap = second.bitmap();
+  const BitmapHandle secondBitmap = second.Bitmap();
   EXPECT_FALSE(engine.StartDetection(second));
-  EXPECT_EQ(second.bitmap(), secondBitmap);
+  EXPECT_EQ(second.Bitmap(), secondBitmap);
   {
     std::lock_guard<FaceEngine> hold(engine);
     EXPECT_EQ(engine.sourceBitmap(), running);
@@ -259,8 +259,8 @@ TEST(FaceChecksTest, CandidateAtTheTopEdgeIsDetectedWithoutReadingPastTheImage) 
   recorder.Attach(engine);
   DibImage image;
   Paint(image, 120, 90, kBlack, {{30, 0, 60}});
-  uint8_t* row = image.bits();
-  for (int y = 0; y < 60; ++y, row += image.pitch())
+  uint8_t* row = image.Bits();
+  for (int y = 0; y < 60; ++y, row += image.Pitch())
     for (int x = 30; x < 90; ++x)
       if ((x / 6 + y / 6) % 2) row[3 * x] = 90;  // texture the skin, still skin-coloured
   ASSERT_TRUE(engine.StartDetection(image));

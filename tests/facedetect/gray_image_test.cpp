@@ -56,10 +56,10 @@ TEST(FacePatchTest, SlotsRefuseOtherSizesAndBitmaps) {
 TEST(GrayImageTest, FromDibGreyOf24BitPixelsInBottomUpRows) {
   DibImage dib;
   ASSERT_TRUE(dib.Create(2, 2, 24));
-  uint8_t* top = dib.bits();
+  uint8_t* top = dib.Bits();
   top[0] = 10; top[1] = 20; top[2] = 30;     // (10 + 20 + 60) / 4 = 22
   top[3] = 255; top[4] = 255; top[5] = 255;
-  uint8_t* bottom = dib.bits() + dib.pitch();
+  uint8_t* bottom = dib.Bits() + dib.Pitch();
   bottom[0] = 0; bottom[1] = 0; bottom[2] = 1;  // 2 / 4 = 0
   bottom[3] = 3; bottom[4] = 0; bottom[5] = 0;  // 3 / 4 = 0
   GrayImage image;
@@ -72,8 +72,8 @@ TEST(GrayImageTest, FromDibReads8BitThroughTheColourTable) {
   ASSERT_TRUE(dib.Create(2, 1, 8));
   const RgbQuad table[3] = {{0, 0, 0, 0}, {10, 20, 30, 0}, {255, 255, 255, 0}};
   dib.SetColorTable(0, 3, table);
-  dib.bits()[0] = 1;
-  dib.bits()[1] = 2;
+  dib.Bits()[0] = 1;
+  dib.Bits()[1] = 2;
   GrayImage image;
   ASSERT_EQ(image.FromDib(dib), S_OK);
   EXPECT_EQ(RowsOf(image), (std::vector<std::vector<int>>{{22, 255}}));
@@ -95,10 +95,10 @@ TEST(GrayImageTest, ToDibPutsTheTopRowFirstInDisplay) {
   Fill(image, {{0, 255}, {128, 64}});
   DibImage dib;
   dib.Attach(image.ToDib());
-  ASSERT_EQ(dib.bitsPerPixel(), 24);
-  ASSERT_LT(dib.pitch(), 0);  // bottom-up
-  const uint8_t* top = dib.bits();
-  const uint8_t* bottom = dib.bits() + dib.pitch();
+  ASSERT_EQ(dib.BitsPerPixel(), 24);
+  ASSERT_LT(dib.Pitch(), 0);  // bottom-up
+  const uint8_t* top = dib.Bits();
+  const uint8_t* bottom = dib.Bits() + dib.Pitch();
   const int expectTop[2] = {128, 64}, expectBottom[2] = {0, 255};
   for (int c = 0; c < 2; ++c)
     for (int k = 0; k < 3; ++k) {

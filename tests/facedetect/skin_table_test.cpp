@@ -162,10 +162,10 @@ TEST_F(SkinTableTest, SkinMapRowsAreBottomUp) {
   ASSERT_TRUE(dib.Create(3, 2, 24));
   // Top displayed row all skin, bottom row skin only in its middle pixel.
   for (int x = 0; x < 3; ++x) {
-    uint8_t* top = dib.bits() + 3 * x;
+    uint8_t* top = dib.Bits() + 3 * x;
     top[0] = 20; top[1] = 20; top[2] = 60;
   }
-  uint8_t* bottom = dib.bits() + dib.pitch() + 3;
+  uint8_t* bottom = dib.Bits() + dib.Pitch() + 3;
   bottom[0] = 20; bottom[1] = 20; bottom[2] = 60;
   GrayImage map;
   ASSERT_EQ(map.FromDibByTable(dib, table), S_OK);

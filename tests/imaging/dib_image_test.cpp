@@ -18,11 +18,11 @@ TEST_P(DibLayoutTest, PitchAndFirstRow) {
   const LayoutCase& c = GetParam();
   DibImage image;
   ASSERT_TRUE(image.Create(c.width, c.height, c.bits));
-  EXPECT_EQ(image.width(), c.width);
-  EXPECT_EQ(image.height(), c.height < 0 ? -c.height : c.height);
-  EXPECT_EQ(image.bitsPerPixel(), c.bits);
-  EXPECT_EQ(image.pitch(), c.pitch);
-  EXPECT_EQ(image.bits() - image.bitmap()->pixels.get(), c.firstRowOffset);
+  EXPECT_EQ(image.Width(), c.width);
+  EXPECT_EQ(image.Height(), c.height < 0 ? -c.height : c.height);
+  EXPECT_EQ(image.BitsPerPixel(), c.bits);
+  EXPECT_EQ(image.Pitch(), c.pitch);
+  EXPECT_EQ(image.Bits() - image.Bitmap()->pixels.get(), c.firstRowOffset);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,8 +43,8 @@ TEST(DibImageTest, CreateRefusesUnusableArguments) {
   EXPECT_FALSE(image.Create(10, 0, 24));
   EXPECT_FALSE(image.Create(10, 10, 12));
   EXPECT_FALSE(image.Create(1 << 20, 1 << 20, 32));
-  EXPECT_EQ(image.bitmap(), nullptr);
-  EXPECT_EQ(image.bits(), nullptr);
+  EXPECT_EQ(image.Bitmap(), nullptr);
+  EXPECT_EQ(image.Bits(), nullptr);
 }
 
 TEST(DibImageTest, BlankPaletteImageHas256BlackEntries) {
@@ -78,7 +78,7 @@ TEST(DibImageTest, EmptyImageOperationsDoNothing) {
   EXPECT_EQ(image.Detach(), nullptr);
   EXPECT_EQ(image.LendDc(), nullptr);
   image.ReturnDc();
-  EXPECT_EQ(image.width(), 0);
+  EXPECT_EQ(image.Width(), 0);
 }
 
 TEST(DibImageTest, DetachHandsOverAndAttachDescribes) {
@@ -86,18 +86,18 @@ TEST(DibImageTest, DetachHandsOverAndAttachDescribes) {
   ASSERT_TRUE(a.Create(7, 5, 24));
   BitmapHandle h = a.Detach();
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(a.bitmap(), nullptr);
-  EXPECT_EQ(a.pitch(), 0);
+  EXPECT_EQ(a.Bitmap(), nullptr);
+  EXPECT_EQ(a.Pitch(), 0);
   DibImage b;
   b.Attach(h);
-  EXPECT_EQ(b.width(), 7);
-  EXPECT_EQ(b.height(), 5);
-  EXPECT_EQ(b.pitch(), -24);
+  EXPECT_EQ(b.Width(), 7);
+  EXPECT_EQ(b.Height(), 5);
+  EXPECT_EQ(b.Pitch(), -24);
 }
 
 // Pixel (x, y) of a 24-bit image in displayed coordinates, as blue, green, red.
 const uint8_t* PixelAt(const DibImage& image, int x, int y) {
-  return image.bits() + static_cast<int64_t>(y) * image.pitch() + x * 3;
+  return image.Bits() + static_cast<int64_t>(y) * image.Pitch() + x * 3;
 }
 
 TEST(DibImageTest, NestedLendsShareOnePainterAndDrawOnDisplayedRows) {
@@ -119,7 +119,7 @@ TEST(DibImageTest, NestedLendsShareOnePainterAndDrawOnDisplayedRows) {
   EXPECT_EQ(p[2], 30);
   EXPECT_EQ(PixelAt(image, 3, 1)[2], 0);
   // Top displayed row of a bottom-up image is the last row in memory.
-  EXPECT_EQ(image.bitmap()->pixels[7 * 32 + 3 * 3 + 2], 30);
+  EXPECT_EQ(image.Bitmap()->pixels[7 * 32 + 3 * 3 + 2], 30);
   image.ReturnDc();  // unmatched: ignored
 }
 
@@ -131,16 +131,16 @@ TEST(DibImageTest, DrawingIntoPaletteImageKeepsNearestEntries) {
   QPainter* dc = image.LendDc();
   dc->fillRect(QRect(1, 1, 1, 1), QColor(250, 0, 0));
   image.ReturnDc();
-  EXPECT_EQ(image.bits()[image.pitch() + 1], 1);
-  EXPECT_EQ(image.bits()[1], 0);
+  EXPECT_EQ(image.Bits()[image.Pitch() + 1], 1);
+  EXPECT_EQ(image.Bits()[1], 0);
 }
 
 TEST(DibImageTest, DrawCopiesAndStretches) {
   DibImage source;
   ASSERT_TRUE(source.Create(2, 2, 24));
-  uint8_t* top = source.bits();
+  uint8_t* top = source.Bits();
   top[0] = 255;  // top-left blue
-  uint8_t* bottom = source.bits() + source.pitch();
+  uint8_t* bottom = source.Bits() + source.Pitch();
   bottom[3 + 2] = 255;  // bottom-right red
   QImage target(4, 4, QImage::Format_RGB32);
   target.fill(Qt::white);

@@ -79,7 +79,7 @@ void WriteBmp(const std::string& path, int width, int bits, const std::vector<st
 }
 
 std::vector<uint8_t> DisplayedRow(const DibImage& image, int y, int bytes) {
-  const uint8_t* p = image.bits() + static_cast<int64_t>(y) * image.pitch();
+  const uint8_t* p = image.Bits() + static_cast<int64_t>(y) * image.Pitch();
   return std::vector<uint8_t>(p, p + bytes);
 }
 
@@ -88,8 +88,8 @@ TEST_F(ImageFilesTest, TrueColourBmpLoadsAs24BitsTopRowFirst) {
   WriteBmp(Path("a.bmp"), 2, 24, {{255, 0, 0, 0, 255, 0}, {0, 0, 255, 255, 255, 255}}, {});
   DibImage image;
   ASSERT_EQ(image.Load(Path("a.bmp").c_str()), S_OK);
-  EXPECT_EQ(image.bitsPerPixel(), 24);
-  EXPECT_LT(image.pitch(), 0);  // bottom-up
+  EXPECT_EQ(image.BitsPerPixel(), 24);
+  EXPECT_LT(image.Pitch(), 0);  // bottom-up
   EXPECT_EQ(DisplayedRow(image, 0, 6), (std::vector<uint8_t>{255, 0, 0, 0, 255, 0}));
   EXPECT_EQ(DisplayedRow(image, 1, 6), (std::vector<uint8_t>{0, 0, 255, 255, 255, 255}));
 }
@@ -108,7 +108,7 @@ TEST_P(TrueColourLoadTest, BmpKeepsItsDepth) {
   WriteBmp(Path("t.bmp"), 1, c.bits, {c.pixel}, {});
   DibImage image;
   ASSERT_EQ(image.Load(Path("t.bmp").c_str()), S_OK);
-  EXPECT_EQ(image.bitsPerPixel(), c.bits);
+  EXPECT_EQ(image.BitsPerPixel(), c.bits);
   EXPECT_EQ(DisplayedRow(image, 0, static_cast<int>(c.loaded.size())), c.loaded);
 }
 
@@ -125,8 +125,8 @@ TEST_F(ImageFilesTest, GreyJpegLoadsAsEightBitsWithAGreyPalette) {
   ASSERT_TRUE(grey.save(QString::fromStdString(Path("g.jpg")), "JPEG", 100));
   DibImage image;
   ASSERT_EQ(image.Load(Path("g.jpg").c_str()), S_OK);
-  EXPECT_EQ(image.bitsPerPixel(), 8);
-  const uint8_t index = image.bits()[0];
+  EXPECT_EQ(image.BitsPerPixel(), 8);
+  const uint8_t index = image.Bits()[0];
   EXPECT_NEAR(index, 200, 2);
   RgbQuad entry;
   ASSERT_EQ(image.GetColorTable(index, 1, &entry), 1u);
@@ -149,8 +149,8 @@ TEST_P(PaletteLoadTest, KeepsDepthIndicesAndPalette) {
   WriteBmp(Path("p.bmp"), 5, c.bits, c.rows, c.palette);
   DibImage image;
   ASSERT_EQ(image.Load(Path("p.bmp").c_str()), S_OK);
-  EXPECT_EQ(image.bitsPerPixel(), c.bits);
-  EXPECT_EQ(image.width(), 5);
+  EXPECT_EQ(image.BitsPerPixel(), c.bits);
+  EXPECT_EQ(image.Width(), 5);
   for (size_t y = 0; y < c.rows.size(); ++y) {
     // Pad bits past the last pixel are not compared.
     std::vector<uint8_t> got = DisplayedRow(image, static_cast<int>(y), c.rowBytes);
@@ -194,7 +194,7 @@ TEST_F(ImageFilesTest, ImageWithAlphaLoadsAs32Bits) {
   ASSERT_TRUE(argb.save(QString::fromStdString(Path("alpha.png")), "PNG"));
   DibImage image;
   ASSERT_EQ(image.Load(Path("alpha.png").c_str()), S_OK);
-  EXPECT_EQ(image.bitsPerPixel(), 32);
+  EXPECT_EQ(image.BitsPerPixel(), 32);
   EXPECT_EQ(DisplayedRow(image, 0, 8), (std::vector<uint8_t>{50, 100, 200, 255, 30, 20, 10, 128}));
 }
 
@@ -204,7 +204,7 @@ TEST_F(ImageFilesTest, WideChannelsLoadAs32Bits) {
   ASSERT_TRUE(wide.save(QString::fromStdString(Path("wide.png")), "PNG"));
   DibImage image;
   ASSERT_EQ(image.Load(Path("wide.png").c_str()), S_OK);
-  EXPECT_EQ(image.bitsPerPixel(), 32);
+  EXPECT_EQ(image.BitsPerPixel(), 32);
   EXPECT_EQ(DisplayedRow(image, 1, 3), (std::vector<uint8_t>{120, 80, 40}));
 }
 
@@ -216,9 +216,9 @@ TEST_F(ImageFilesTest, ColourJpegLoadsAs24Bits) {
   ASSERT_TRUE(colour.save(QString::fromStdString(Path("c.jpg")), "JPEG", 95));
   DibImage image;
   ASSERT_EQ(image.Load(Path("c.jpg").c_str()), S_OK);
-  EXPECT_EQ(image.bitsPerPixel(), 24);
-  EXPECT_EQ(image.width(), 16);
-  EXPECT_EQ(image.height(), 8);
+  EXPECT_EQ(image.BitsPerPixel(), 24);
+  EXPECT_EQ(image.Width(), 16);
+  EXPECT_EQ(image.Height(), 8);
   const std::vector<uint8_t> top = DisplayedRow(image, 0, 3);     // reddish
   const std::vector<uint8_t> bottom = DisplayedRow(image, 7, 3);  // bluish
   EXPECT_GT(top[2], 150);
@@ -233,7 +233,7 @@ TEST_F(ImageFilesTest, UnreadableFilesFail) {
   EXPECT_EQ(image.Load(Path("text.bmp").c_str()), E_FAIL);
   EXPECT_EQ(image.Load(Path("missing.jpg").c_str()), E_FAIL);
   EXPECT_EQ(image.Load(nullptr), E_FAIL);
-  EXPECT_EQ(image.bitmap(), nullptr);
+  EXPECT_EQ(image.Bitmap(), nullptr);
 }
 
 TEST_F(ImageFilesTest, LoadNeedsAnEmptyImage) {
@@ -241,7 +241,7 @@ TEST_F(ImageFilesTest, LoadNeedsAnEmptyImage) {
   DibImage image;
   ASSERT_TRUE(image.Create(4, 4, 8));
   EXPECT_EQ(image.Load(Path("a.bmp").c_str()), E_FAIL);
-  EXPECT_EQ(image.bitsPerPixel(), 8);
+  EXPECT_EQ(image.BitsPerPixel(), 8);
 }
 
 std::string Head(const std::string& path, size_t n) {
@@ -265,7 +265,7 @@ TEST_P(SaveTest, FormatByExtension) {
   const SaveCase& c = GetParam();
   DibImage image;
   ASSERT_TRUE(image.Create(8, 6, 24));
-  image.bits()[2] = 255;
+  image.Bits()[2] = 255;
   const std::string path = Path(c.file);
   EXPECT_EQ(image.Save(path.c_str()), c.ok ? S_OK : E_FAIL);
   if (!c.ok) {
@@ -275,8 +275,8 @@ TEST_P(SaveTest, FormatByExtension) {
   EXPECT_EQ(Head(path, 2), std::string(c.magic));
   DibImage back;
   ASSERT_EQ(back.Load(path.c_str()), S_OK);
-  EXPECT_EQ(back.width(), 8);
-  EXPECT_EQ(back.height(), 6);
+  EXPECT_EQ(back.Width(), 8);
+  EXPECT_EQ(back.Height(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveTest,
@@ -296,14 +296,14 @@ TEST_F(ImageFilesTest, SaveReplacesAFileAndKeepsTheImage) {
   ASSERT_TRUE(image.Create(3, 3, 8));
   const RgbQuad grey[2] = {{0, 0, 0, 0}, {90, 90, 90, 0}};
   image.SetColorTable(0, 2, grey);
-  image.bits()[1] = 1;
+  image.Bits()[1] = 1;
   std::ofstream(Path("x.bmp")) << "old";
   ASSERT_EQ(image.Save(Path("x.bmp").c_str()), S_OK);
-  EXPECT_EQ(image.bits()[1], 1);
+  EXPECT_EQ(image.Bits()[1], 1);
   DibImage back;
   ASSERT_EQ(back.Load(Path("x.bmp").c_str()), S_OK);
-  EXPECT_EQ(back.bitsPerPixel(), 8);
-  EXPECT_EQ(back.bits()[1], 1);
+  EXPECT_EQ(back.BitsPerPixel(), 8);
+  EXPECT_EQ(back.Bits()[1], 1);
   DibImage empty;
   EXPECT_EQ(empty.Save(Path("y.bmp").c_str()), E_FAIL);
 }

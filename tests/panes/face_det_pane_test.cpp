@@ -224,12 +224,12 @@ TEST_F(FacePaneTest, FinishedPaneFramesAndFitsTheThreeImages) {
 TEST_F(FacePaneTest, DrawFittedStretchesIntoTheFittedRectangle) {
   DibImage tall;
   ASSERT_TRUE(tall.Create(300, 400, 24));
-  std::memset(tall.bits() - 399 * 900, 0, 400 * 900);  // black
+  std::memset(tall.Bits() - 399 * 900, 0, 400 * 900);  // black
   QImage target(129, 129, QImage::Format_RGB32);
   target.fill(Qt::white);
   {
     QPainter dc(&target);
-    CFaceDetPane::DrawFitted(&dc, tall.bitmap(), 0, 0, 129, 129, 300, 400, 0, 0);
+    CFaceDetPane::DrawFitted(&dc, tall.Bitmap(), 0, 0, 129, 129, 300, 400, 0, 0);
     CFaceDetPane::DrawFitted(&dc, nullptr, 0, 0, 129, 129, 300, 400, 0, 0);
   }
   EXPECT_EQ(target.pixelColor(15, 64), QColor(Qt::white));
@@ -276,7 +276,7 @@ TEST_F(FacePaneTest, ZoneClicksOpenAFullSizeCopyWithTheStatesCaption) {
     std::lock_guard lock(pane.engine());
     const BitmapHandle shown[3] = {pane.engine().sourceBitmap(), pane.engine().skinBitmap(),
                                    pane.engine().candidateBitmap()};
-    EXPECT_NE(box->image().bitmap(), shown[i]);
+    EXPECT_NE(box->image().Bitmap(), shown[i]);
   }
 }
 

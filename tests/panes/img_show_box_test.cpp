@@ -44,7 +44,7 @@ class ShowBoxTest : public ::testing::Test {
   // A box as the pane opens it: copied, shown, unparented, self-deleting.
   QPointer<CImgShowBox> Open(const char* utf8Caption = "原始图象") {
     const std::string caption = gbk::FromUtf8(utf8Caption);
-    return new CImgShowBox(photo.bitmap(), caption.c_str(),
+    return new CImgShowBox(photo.Bitmap(), caption.c_str(),
                            {.image = BoxImage::kCopy, .showNow = true, .deleteOnClose = true});
   }
   void TearDown() override {
@@ -65,7 +65,7 @@ TEST_F(ShowBoxTest, TitleNamesCaptionSizeAndSignedPitch) {
   // Without a caption, and a narrow top-down palette image (pitch positive, widths padded to 3).
   DibImage small;
   ASSERT_TRUE(small.Create(5, -3, 8));
-  CImgShowBox plain(small.bitmap(), nullptr, {.image = BoxImage::kCopy, .showNow = false});
+  CImgShowBox plain(small.Bitmap(), nullptr, {.image = BoxImage::kCopy, .showNow = false});
   EXPECT_EQ(plain.windowTitle(), QStringLiteral(" - [  5X  3] Image Pitch:(8) -"));
   EXPECT_FALSE(plain.isVisible());
 }
@@ -83,24 +83,24 @@ TEST_F(ShowBoxTest, OuterSizeFollowsTheImage) {
 TEST_F(ShowBoxTest, KeepsAPrivateCopyInTheSameRowOrder) {
   QPointer<CImgShowBox> box = Open();
   const DibImage& copy = box->image();
-  EXPECT_NE(copy.bitmap(), photo.bitmap());
-  EXPECT_EQ(copy.pitch(), -1200);
-  photo.bits()[0] = static_cast<uint8_t>(photo.bits()[0] + 1);  // the source changes later
-  EXPECT_NE(copy.bits()[0], photo.bits()[0]);
-  EXPECT_EQ(0, std::memcmp(copy.bits() + copy.pitch(), photo.bits() + photo.pitch(), 1200));
+  EXPECT_NE(copy.Bitmap(), photo.Bitmap());
+  EXPECT_EQ(copy.Pitch(), -1200);
+  photo.Bits()[0] = static_cast<uint8_t>(photo.Bits()[0] + 1);  // the source changes later
+  EXPECT_NE(copy.Bits()[0], photo.Bits()[0]);
+  EXPECT_EQ(0, std::memcmp(copy.Bits() + copy.Pitch(), photo.Bits() + photo.Pitch(), 1200));
 
   DibImage palette;
   ASSERT_TRUE(palette.Create(4, 2, 8));
   RgbQuad entries[256];
   for (int i = 0; i < 256; ++i) entries[i] = RgbQuad{uint8_t(i), uint8_t(255 - i), 7, 0};
   palette.SetColorTable(0, 256, entries);
-  palette.bits()[1] = 42;
-  CImgShowBox paletted(palette.bitmap(), nullptr, {.image = BoxImage::kCopy, .showNow = false});
+  palette.Bits()[1] = 42;
+  CImgShowBox paletted(palette.Bitmap(), nullptr, {.image = BoxImage::kCopy, .showNow = false});
   RgbQuad copied[256];
   ASSERT_EQ(paletted.image().GetColorTable(0, 256, copied), 256u);
   EXPECT_EQ(copied[200].blue, 200);
   EXPECT_EQ(copied[200].green, 55);
-  EXPECT_EQ(paletted.image().bits()[1], 42);
+  EXPECT_EQ(paletted.image().Bits()[1], 42);
 }
 
 TEST_F(ShowBoxTest, PaintsTheImageUnscaledInABlackFrame) {
@@ -232,7 +232,7 @@ TEST_F(ShowBoxTest, EmptyBoxHasNoImageToSave) {
 TEST_F(ShowBoxTest, TakesTheBitmapOverWithoutCopy) {
   BitmapHandle handed = photo.Detach();
   CImgShowBox box(handed, nullptr, {.image = BoxImage::kTakeOver, .showNow = false});
-  EXPECT_EQ(box.image().bitmap(), handed);
+  EXPECT_EQ(box.image().Bitmap(), handed);
 }
 
 TEST_F(ShowBoxTest, EnterKeepsTheBoxOpen) {

@@ -17,7 +17,7 @@ inline QColor PatternColor(int x, int y) { return QColor((x * 7) & 255, (y * 5) 
 inline void MakePattern(DibImage& image, int width, int height) {
   image.Create(width, height, 24);
   for (int y = 0; y < height; ++y) {
-    uint8_t* row = image.bits() + static_cast<int64_t>(y) * image.pitch();
+    uint8_t* row = image.Bits() + static_cast<int64_t>(y) * image.Pitch();
     for (int x = 0; x < width; ++x) {
       const QColor c = PatternColor(x, y);
       row[3 * x] = static_cast<uint8_t>(c.blue());

@@ -19,7 +19,7 @@ using testing::FakeAudioOutput;
 using testing::ScriptedPrompts;
 
 QColor PixelOf(const DibImage& image, int x, int y) {
-  const uint8_t* p = image.bits() + static_cast<int64_t>(y) * image.pitch() + 3 * x;
+  const uint8_t* p = image.Bits() + static_cast<int64_t>(y) * image.Pitch() + 3 * x;
   return QColor(p[2], p[1], p[0]);
 }
 
@@ -80,8 +80,8 @@ TEST_F(VoicePaneTest, PlotsTheRescaledWaveformColumnByColumn) {
   prompts.Choose(Path(word));
   ASSERT_TRUE(pane.OpenAndRecognize());
   const DibImage& wave = pane.waveformImage();
-  ASSERT_EQ(wave.width(), 399);
-  ASSERT_EQ(wave.height(), 57);
+  ASSERT_EQ(wave.Width(), 399);
+  ASSERT_EQ(wave.Height(), 57);
   const QColor ink(80, 150, 80);
   const WaveClip& clip = pane.clip();
   const uint32_t step = clip.SampleCount() / 399;
@@ -116,9 +116,9 @@ TEST_F(VoicePaneTest, PlotsTheInputAndTheClosestTemplate) {
   };
   for (const Plot& plot : {Plot{pane.inputSpectrogram(), expected.utterance.frame_count, expected.utterance.values.data()},
                            Plot{pane.templateSpectrogram(), static_cast<uint32_t>(best.frame_count), best.values}}) {
-    ASSERT_EQ(plot.image.width(), static_cast<int>(plot.frames));
-    ASSERT_EQ(plot.image.height(), 8);
-    EXPECT_LT(plot.image.pitch(), 0);  // bottom-up
+    ASSERT_EQ(plot.image.Width(), static_cast<int>(plot.frames));
+    ASSERT_EQ(plot.image.Height(), 8);
+    EXPECT_LT(plot.image.Pitch(), 0);  // bottom-up
     for (uint32_t j = 0; j < plot.frames; ++j)
       for (int k = 0; k < 8; ++k) {
         const int v = j + 1 < plot.frames ? plot.values[j * 8 + k] : 0;  // the last column stays black
@@ -141,7 +141,7 @@ TEST_F(VoicePaneTest, PaintsFramesLabelsAndPlotsInPlace) {
     EXPECT_EQ(shot.pixelColor(p + QPoint(2, 11)), PixelOf(pane.waveformImage(), p.x(), p.y()));
   // The spectrograms stretched into their frames, each frame and band a block of its colour.
   for (const auto& [plot, left] : {std::pair{&pane.inputSpectrogram(), 2}, std::pair{&pane.templateSpectrogram(), w / 2 + 3}}) {
-    ASSERT_LT(plot->width(), w / 2 - 5);
+    ASSERT_LT(plot->Width(), w / 2 - 5);
     EXPECT_EQ(shot.pixelColor(left, 82), PixelOf(*plot, 0, 0));
     EXPECT_EQ(shot.pixelColor(left, h - 3), PixelOf(*plot, 0, 7));
   }
@@ -174,7 +174,7 @@ TEST_F(VoicePaneTest, CancelStopsThePreviousPlaybackAndDeclinesSilently) {
   EXPECT_TRUE(pane.clip().IsEmpty());
   EXPECT_TRUE(prompts.messages.empty());
   // The plots of the last success stay.
-  EXPECT_NE(pane.inputSpectrogram().bitmap(), nullptr);
+  EXPECT_NE(pane.inputSpectrogram().Bitmap(), nullptr);
 }
 
 struct RefusedWave {
@@ -194,7 +194,7 @@ TEST_P(RefusedWaveTest, ShowsItsMessageAndDeclines) {
   EXPECT_EQ(prompts.messages, std::vector<QString>{QString::fromLatin1(c.message)});
   EXPECT_EQ(output.writes, c.plays);
   EXPECT_TRUE(status.texts.empty());
-  EXPECT_EQ(pane.inputSpectrogram().bitmap(), nullptr);
+  EXPECT_EQ(pane.inputSpectrogram().Bitmap(), nullptr);
 }
 
 std::string Wave24() {
