@@ -3,15 +3,12 @@
 // face_scoring.h); an image the truth does not name has no faces. Prints one JSON object: each
 // file with its counts and time, and the totals with recall, precision, F1 and false positives
 // per image. An image the engine refuses (unreadable, not 24-bit) finds nothing and says why.
-#include <QImageReader>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,17 +20,14 @@
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
+#include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
-#include "imaging/dib_image.h"
 
 namespace orvane::cli {
 namespace {
 
 constexpr const char* kUsage = "usage: orvane evaluate faces --truth TRUTH.json DIR\n";
 constexpr const char* kImageExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
-// The face pane's own messages for the images it refuses.
-constexpr const char* kLoadFailed = "Failed to load the file!";
-constexpr const char* kNotTrueColor = "Use TureColor(24Bit) image only";
 
 struct Detection {
   std::vector<FaceBox> faces;
@@ -58,24 +52,16 @@ FaceBox FromTheTop(const RegionRect& r, int imageHeight) {
 // One detection as the face pane runs it, waited for.
 Detection DetectFaces(const std::string& path) {
   Detection detection;
-  DibImage image;
-  if (image.Load(path.c_str()) < 0) {
-    detection.error = kLoadFailed;
-    return detection;
-  }
-  if (image.BitsPerPixel() != 24) {
-    detection.error = kNotTrueColor;
-    return detection;
-  }
-  const int height = image.Height();
   FaceEngine engine;
   std::vector<FaceEngine::MarkedFace> faces;
   engine.SetResultSink([&](const std::vector<RegionRect>&, const std::vector<FaceEngine::MarkedFace>& f) { faces = f; });
-  if (!engine.StartDetection(image)) {
-    detection.error = "the detection could not be started";
+  const FaceOutcome outcome = StartFaceCommand(engine, path);
+  if (outcome != FaceOutcome::kStarted) {
+    detection.error = FaceOutcomeMessage(outcome);
     return detection;
   }
   engine.WaitForWorker();
+  const int height = static_cast<int>(engine.height());
   for (const FaceEngine::MarkedFace& face : faces) detection.faces.push_back(FromTheTop(face.rect, height));
   return detection;
 }
@@ -159,7 +145,7 @@ int RunEvaluateFaces(int argc, char** argv) {
     return 1;
   }
 
-  // The face labels need fonts, which need an application object; no window is shown.
+  // Made here rather than by the face command so that Qt's notices stay off stderr.
   const auto app = EnsureOffscreenApplication();
   using Clock = std::chrono::steady_clock;
   ProgressBar progress("faces", static_cast<int>(names.size()));
