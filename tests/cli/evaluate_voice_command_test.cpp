@@ -192,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"FolderAsManifest", "", "@DIR@", 1, "orvane evaluate voice: cannot read the manifest @DIR@\n"},
         Refusal{"ShortTable", "ok.wav\t0\n", "--templates @DIR@/short.bin @DIR@/list.tsv", 1,
                 "orvane evaluate voice: @DIR@/short.bin: a template table holds 161600 bytes (200 records of 808), "
-                "this file 808\n"},
+                "this one 808\n"},
         Refusal{"MissingTable", "ok.wav\t0\n", "--templates @DIR@/none.bin @DIR@/list.tsv", 1,
-                "orvane evaluate voice: @DIR@/none.bin: cannot read the template table\n"},
+                "orvane evaluate voice: @DIR@/none.bin: cannot be opened\n"},
         Refusal{"NoArguments", "", "", 2, "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"},
         Refusal{"TemplatesWithoutTable", "", "--templates", 2,
                 "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"},

@@ -1,9 +1,9 @@
-// Template tables read from files: the built-in layout byte for byte, and the files refused.
 #include "voice/template_table.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,90 +13,100 @@ namespace orvane {
 namespace {
 
 using testing::ScratchDir;
-using testing::U32;
 
-std::string Record(int32_t wordIndex, int32_t frameCount, uint8_t fill) {
-  return U32(static_cast<uint32_t>(wordIndex)) + U32(static_cast<uint32_t>(frameCount)) +
-         std::string(kTemplateRecordSize - 8, static_cast<char>(fill));
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The built-in table as its file would hold it.
-std::string BuiltInTableBytes() {
-  std::string bytes;
-  for (int i = 0; i < kCommandTemplateCount; ++i) {
-    const CommandTemplate& t = CommandTemplates()[i];
-    bytes += U32(static_cast<uint32_t>(t.wordIndex)) + U32(static_cast<uint32_t>(t.frameCount)) +
-             std::string(reinterpret_cast<const char*>(t.values), sizeof t.values);
-  }
-  return bytes;
+std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+void PutLittleEndian32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-TEST(TemplateTable, ReadsTheBuiltInLayoutRecordForRecord) {
+TEST(TemplateTable, WritesTheBuiltInTableByteForByte) {
+  const std::vector<uint8_t> stored = FileBytes(ORVANE_SOURCE_DIR "/voice/data/templates.bin");
+  ASSERT_EQ(stored.size(), static_cast<size_t>(kCommandTemplateCount) * kTemplateRecordSize);
+  EXPECT_EQ(EncodeTemplateTable(BuiltInTemplateTable()), stored);
+
   ScratchDir dir;
-  std::string bytes = BuiltInTableBytes();
-  // One record of our own, so that the table read is not the built-in one by accident.
-  bytes.replace(7 * kTemplateRecordSize, kTemplateRecordSize, Record(49, 100, 0xA5));
-  std::vector<CommandTemplate> records;
-  std::string error;
-  ASSERT_TRUE(LoadTemplateTable(dir.Write("table.bin", bytes), records, error)) << error;
-  ASSERT_EQ(records.size(), static_cast<size_t>(kCommandTemplateCount));
-  for (int i = 0; i < kCommandTemplateCount; ++i) {
-    if (i == 7) continue;
-    EXPECT_EQ(records[i].wordIndex, CommandTemplates()[i].wordIndex) << i;
-    EXPECT_EQ(records[i].frameCount, CommandTemplates()[i].frameCount) << i;
-    EXPECT_EQ(std::memcmp(records[i].values, CommandTemplates()[i].values, sizeof records[i].values), 0) << i;
-  }
-  EXPECT_EQ(records[7].wordIndex, 49);
-  EXPECT_EQ(records[7].frameCount, 100);
-  EXPECT_EQ(records[7].values[0], 0xA5);
-  EXPECT_EQ(records[7].values[sizeof records[7].values - 1], 0xA5);
+  std::string path = dir.path() + "/table.bin", error;
+  ASSERT_TRUE(WriteTemplateTable(path, BuiltInTemplateTable(), error)) << error;
+  EXPECT_EQ(FileBytes(path), stored);
 }
 
-struct BadTable {
+TEST(TemplateTable, LoadsWhatItWrote) {
+  // A table unlike the built-in one: every field at a known, distinct value.
+  TemplateTable table(kCommandTemplateCount);
+  for (int i = 0; i < kCommandTemplateCount; ++i) {
+    table[i].wordIndex = i / kTemplatesPerWord;
+    table[i].frameCount = 1 + i % kTemplateFrameCap;
+    for (size_t v = 0; v < std::size(table[i].values); ++v) table[i].values[v] = static_cast<uint8_t>(i * 7 + v);
+  }
+  ScratchDir dir;
+  std::string path = dir.path() + "/table.bin", error;
+  ASSERT_TRUE(WriteTemplateTable(path, table, error)) << error;
+  // Record 5: word 1, 6 frames, little-endian.
+  const std::vector<uint8_t> bytes = FileBytes(path);
+  const size_t record5 = 5 * static_cast<size_t>(kTemplateRecordSize);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + record5, bytes.begin() + record5 + 9),
+            (std::vector<uint8_t>{1, 0, 0, 0, 6, 0, 0, 0, 35}));
+
+  TemplateTable loaded;
+  ASSERT_TRUE(LoadTemplateTable(path, loaded, error)) << error;
+  EXPECT_EQ(EncodeTemplateTable(loaded), EncodeTemplateTable(table));
+}
+
+struct Damage {
   const char* name;
-  int record;        // the record replaced, or -1
-  std::string with;  // its replacement, or (record -1) the whole file
-  std::string message;  // after "<path>: "
+  void (*apply)(std::vector<uint8_t>& bytes);
+  const char* says;
 };
 
-class TemplateTableRefuses : public ::testing::TestWithParam<BadTable> {};
+const Damage kDamages[] = {
+    {"Empty", [](std::vector<uint8_t>& b) { b.clear(); }, "bytes"},
+    {"OneByteShort", [](std::vector<uint8_t>& b) { b.pop_back(); }, "bytes"},
+    {"OneRecordLong", [](std::vector<uint8_t>& b) { b.resize(b.size() + kTemplateRecordSize); }, "longer"},
+    {"WordNegative", [](std::vector<uint8_t>& b) { PutLittleEndian32(b, 3 * kTemplateRecordSize, 0xFFFFFFFF); },
+     "record 3 names word -1"},
+    {"WordFifty", [](std::vector<uint8_t>& b) { PutLittleEndian32(b, 199 * kTemplateRecordSize, 50); },
+     "record 199 names word 50"},
+    {"NoFrames", [](std::vector<uint8_t>& b) { PutLittleEndian32(b, 4, 0); }, "record 0 has 0 frames"},
+    {"TooManyFrames", [](std::vector<uint8_t>& b) { PutLittleEndian32(b, 10 * kTemplateRecordSize + 4, 101); },
+     "record 10 has 101 frames"},
+};
 
-TEST_P(TemplateTableRefuses, NamingTheFileAndWhy) {
-  const BadTable& c = GetParam();
+class DamagedTemplateTable : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedTemplateTable, IsRefusedNamingTheFile) {
+  std::vector<uint8_t> bytes = EncodeTemplateTable(BuiltInTemplateTable());
+  GetParam().apply(bytes);
   ScratchDir dir;
-  std::string bytes = BuiltInTableBytes();
-  if (c.record < 0) {
-    bytes = c.with;
-  } else {
-    bytes.replace(static_cast<size_t>(c.record) * kTemplateRecordSize, kTemplateRecordSize, c.with);
-  }
-  const std::string path = dir.Write("table.bin", bytes);
-  std::vector<CommandTemplate> records(3);
+  const std::string path = dir.Write("damaged.bin", AsString(bytes));
+  TemplateTable table = BuiltInTemplateTable();
   std::string error;
-  EXPECT_FALSE(LoadTemplateTable(path, records, error));
-  EXPECT_EQ(error, path + ": " + c.message);
-  EXPECT_TRUE(records.empty());
+  EXPECT_FALSE(LoadTemplateTable(path, table, error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+  EXPECT_EQ(EncodeTemplateTable(table), EncodeTemplateTable(BuiltInTemplateTable())) << "left unchanged";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TemplateTableRefuses,
-    ::testing::Values(
-        BadTable{"Empty", -1, "", "a template table holds 161600 bytes (200 records of 808), this file 0"},
-        BadTable{"OneRecordShort", -1, std::string(161600 - 808, '\1'),
-                 "a template table holds 161600 bytes (200 records of 808), this file 160792"},
-        BadTable{"OneByteLong", -1, std::string(161601, '\1'),
-                 "a template table holds 161600 bytes (200 records of 808), this file more"},
-        BadTable{"WordIndexFifty", 12, Record(50, 10, 0), "record 12: word index 50 is outside 0-49"},
-        BadTable{"WordIndexNegative", 0, Record(-1, 10, 0), "record 0: word index -1 is outside 0-49"},
-        BadTable{"NoFrames", 199, Record(3, 0, 0), "record 199: frame count 0 is outside 1-100"},
-        BadTable{"TooManyFrames", 5, Record(3, 101, 0), "record 5: frame count 101 is outside 1-100"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedTemplateTable, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TemplateTable, MissingFileNamed) {
-  std::vector<CommandTemplate> records;
+TEST(TemplateTable, MissingFileAndUnwritableTableSayWhich) {
+  ScratchDir dir;
+  TemplateTable table;
   std::string error;
-  EXPECT_FALSE(LoadTemplateTable("/nonexistent/table.bin", records, error));
-  EXPECT_EQ(error, "/nonexistent/table.bin: cannot read the template table");
+  EXPECT_FALSE(LoadTemplateTable(dir.path() + "/none.bin", table, error));
+  EXPECT_NE(error.find(dir.path() + "/none.bin"), std::string::npos);
+
+  EXPECT_FALSE(WriteTemplateTable(dir.path() + "/short.bin", TemplateTable(3), error));
+  EXPECT_NE(error.find("short.bin"), std::string::npos);
+  EXPECT_FALSE(std::ifstream(dir.path() + "/short.bin").good()) << "nothing written";
+  EXPECT_FALSE(WriteTemplateTable(dir.path() + "/no/such/dir.bin", BuiltInTemplateTable(), error));
+  EXPECT_NE(error.find("dir.bin"), std::string::npos);
 }
 
 }  // namespace
