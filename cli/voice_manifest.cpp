@@ -12,6 +12,8 @@ namespace {
 constexpr char kColumnSeparator = '\t';
 constexpr char kCommentMark = '#';
 constexpr size_t kColumns = 2;
+// Some editors start a UTF-8 file with a byte order mark; it is no part of the first file's name.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> Columns(std::string_view line) {
   std::vector<std::string_view> columns;
@@ -63,6 +65,7 @@ int ManifestWord(std::string_view text) {
 bool ParseVoiceManifest(std::string_view text, const std::string& folder, std::vector<ManifestEntry>& entries,
                         ManifestError& error) {
   entries.clear();
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int lineNumber = 0;
   size_t start = 0;
   while (start < text.size()) {

@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
 constexpr char kCommentMark = '#';
+// Some editors start a UTF-8 file with a byte order mark; it is no part of the first key.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trimmed(std::string_view line) {
   const size_t first = line.find_first_not_of(kBlanks);
@@ -34,6 +36,7 @@ std::string Shown(std::string_view text) {
 
 bool ParseKeyScript(std::string_view text, KeyScript& script, KeyScriptError& error) {
   script.keys.clear();
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int lineNumber = 0;
   size_t start = 0;
   while (start < text.size()) {

@@ -6,7 +6,7 @@
 //   - a line that is exactly `#` is the key `#`;
 //   - any other line starting with `#` is a comment (`# a note`, `#note`, `##`);
 //   - every other line is one key, spelled as `orvane keys` takes it (`A`, `7`, `@`, `$F`, ...).
-// A line cannot hold a key and a comment together.
+// A line cannot hold a key and a comment together. A UTF-8 byte order mark at the start is skipped.
 #pragma once
 
 #include <string>

@@ -35,9 +35,13 @@ QImage StatusLineOf(const QImage& shot) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
+// How the tool is given the keys.
+enum class KeysGiven { kOnTheCommandLine, kInAScript };
+
 struct Session {
   const char* name;
   std::vector<std::string> keys;
+  KeysGiven given = KeysGiven::kOnTheCommandLine;
 };
 
 class DeviceScreenshot : public ::testing::TestWithParam<Session> {};
@@ -47,7 +51,13 @@ TEST_P(DeviceScreenshot, StatusLineMatchesTheControlsOwnPainting) {
   ScratchFolder folder;
   const std::string png = folder.Path("shot.png");
   std::string args = "keys --screenshot " + png;
-  for (const std::string& key : keys) args += " '" + key + "'";
+  if (GetParam().given == KeysGiven::kInAScript) {
+    std::string script;
+    for (const std::string& key : keys) script += key + "\n";
+    args += " --script " + folder.Write("session.keys", script);
+  } else {
+    for (const std::string& key : keys) args += " '" + key + "'";
+  }
   const CommandRun run = RunOrvane(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -71,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Session{"PinyinCandidates", {"#", "@", "1", "Z", "H", "O"}},
                       Session{"PinyinChosenAndComposing", {"#", "@", "1", "Z", "H", "O", "2", "N", "I"}},
                       Session{"MainMenu", {"#", "@"}},
+                      Session{"Script", {"#", "@", "1", "X", "I", "N", "G"}, KeysGiven::kInAScript},
                       Session{"English", {"H", "I"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

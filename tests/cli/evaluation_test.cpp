@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VoiceManifest, ReadsFilesAndWordsByIndexOrPinyin) {
   std::vector<ManifestEntry> entries;
   ManifestError error;
-  ASSERT_TRUE(ParseVoiceManifest("# takes\n"
+  ASSERT_TRUE(ParseVoiceManifest("\xEF\xBB\xBF# takes\n"
                                  "a.wav\t0\r\n"
                                  "\n"
                                  "sub/b.wav\tchuangkou\n"

@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Empty", "", {}},
         ReadCase{"OneKeyPerLine", "H\nI\n", {"H", "I"}},
         ReadCase{"NoFinalNewline", "H\nI", {"H", "I"}},
+        ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBFH\nI\n", {"H", "I"}},
         ReadCase{"CrLfAndBlanksAround", "  H \r\n\tI\t\r\n", {"H", "I"}},
         ReadCase{"BlankLinesSkipped", "\n\nA\n   \n\nB\n", {"A", "B"}},
         ReadCase{"LoneHashIsTheKey", "#\n@\n  #  \n", {"#", "@", "#"}},
