@@ -4,13 +4,12 @@
 // file with its counts and time, and the totals with recall, precision, F1 and false positives
 // per image. An image the engine refuses (unreadable, not 24-bit) finds nothing and says why.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
+#include "cli/text_file.h"
 #include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
 
@@ -66,17 +66,6 @@ Detection DetectFaces(const std::string& path) {
   return detection;
 }
 
-bool ReadText(const char* path, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::stringstream content;
-  content << file.rdbuf();
-  text = content.str();
-  return !file.bad();
-}
-
 std::string Box(const FaceBox& b) {
   return "[" + JsonNumber(b.x) + "," + JsonNumber(b.y) + "," + JsonNumber(b.width) + "," + JsonNumber(b.height) + "]";
 }
@@ -116,7 +105,7 @@ int RunEvaluateFaces(int argc, char** argv) {
   }
 
   std::string text;
-  if (!ReadText(truthPath, text)) {
+  if (!ReadTextFile(truthPath, text)) {
     std::fprintf(stderr, "orvane evaluate faces: cannot read the truth file %s\n", truthPath);
     return 1;
   }

@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "cli/evaluate.h"
 #include "cli/json.h"
 #include "cli/progress_bar.h"
+#include "cli/text_file.h"
 #include "cli/voice_manifest.h"
 #include "codepage/gbk.h"
 #include "voice/command_words.h"
@@ -39,17 +38,6 @@ struct FileResult {
 };
 
 std::string Word(int index) { return JsonString(gbk::ToUtf8(CommandWord(index))); }
-
-bool ReadText(const std::string& path, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::stringstream content;
-  content << file.rdbuf();
-  text = content.str();
-  return !file.bad();
-}
 
 std::string Json(const std::string& table, const std::vector<FileResult>& results, double totalMs) {
   long correct = 0;
@@ -124,7 +112,7 @@ int RunEvaluateVoice(int argc, char** argv) {
   }
 
   std::string text;
-  if (!ReadText(manifestPath, text)) {
+  if (!ReadTextFile(manifestPath, text)) {
     std::fprintf(stderr, "orvane evaluate voice: cannot read the manifest %s\n", manifestPath);
     return 1;
   }

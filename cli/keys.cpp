@@ -5,9 +5,6 @@
 // is refused before any key is sent.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "cli/device_screenshot.h"
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
+#include "cli/text_file.h"
 #include "codepage/gbk.h"
 #include "textentry/device_keys.h"
 #include "textentry/edit_buffer.h"
@@ -88,17 +86,14 @@ bool ParseOptions(int argc, char** argv, KeysOptions& options) {
 
 // 0, or the exit code: 1 for a script that cannot be read, kUsageError for a key the device lacks.
 int ReadScript(const char* path, std::vector<std::string>& keys) {
-  std::error_code error;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
-  std::stringstream text;
-  if (!file.is_open() || !(text << file.rdbuf() || file.peek() == std::ifstream::traits_type::eof())) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     std::fprintf(stderr, "orvane keys: cannot read the script %s\n", path);
     return 1;
   }
   KeyScript script;
   KeyScriptError keyError;
-  if (!ParseKeyScript(text.str(), script, keyError)) {
+  if (!ParseKeyScript(text, script, keyError)) {
     std::fprintf(stderr, "orvane keys: %s:%d: %s (orvane --help lists the keys)\n", path, keyError.line,
                  keyError.message.c_str());
     return kUsageError;
