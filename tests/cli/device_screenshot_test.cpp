@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/device_screenshot.h"
 #include "control/orvane_ctrl.h"
 #include "tests/cli/orvane_run.h"
 
@@ -17,9 +18,8 @@ using testing::CommandRun;
 using testing::RunOrvane;
 using testing::ScratchFolder;
 
-// The control's size on the device page, which the tool paints at.
-constexpr int kDeviceWidth = 422;
-constexpr int kDeviceHeight = 162;
+constexpr int kDeviceWidth = cli::kDeviceScreenWidth;
+constexpr int kDeviceHeight = cli::kDeviceScreenHeight;
 
 QImage GrabControl(const std::vector<std::string>& keys) {
   COrvaneCtrl ctrl;
