@@ -102,7 +102,7 @@ int RunEvaluateVoice(int argc, char** argv) {
     return kUsageError;
   }
 
-  std::vector<CommandTemplate> table;
+  TemplateTable table = BuiltInTemplateTable();
   if (tablePath != nullptr) {
     std::string error;
     if (!LoadTemplateTable(tablePath, table, error)) {
@@ -145,9 +145,8 @@ int RunEvaluateVoice(int argc, char** argv) {
     VoiceCommandResult result;
     FileResult r;
     r.entry = &entry;
-    r.outcome = table.empty() ? RecognizeVoiceCommand(clip, entry.path, VoicePlayback::kSilent, result)
-                              : RecognizeVoiceCommand(clip, entry.path, VoicePlayback::kSilent, table.data(),
-                                                      static_cast<int>(table.size()), result);
+    r.outcome = RecognizeVoiceCommand(clip, entry.path, VoicePlayback::kSilent, table.data(),
+                                      static_cast<int>(table.size()), result);
     r.recognizedWord = result.wordIndex;
     r.score = result.score;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - fileStarted).count();
