@@ -1,23 +1,46 @@
 // orvane detect [--out DIR] IMAGE: one face detection through the device's engine, waited for;
 // prints {"width","height","regions","faces","marked","status"} in the engine's coordinates
-// (rows from the bottom). With --out, writes result.bmp, skin.bmp and candidates.bmp to DIR.
-#include <QGuiApplication>
+// (rows from the bottom). With --out, writes result.bmp, skin.bmp and candidates.bmp to DIR,
+// creating it (and its parents) when needed.
+#include <QString>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "codepage/gbk.h"
+#include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
 #include "imaging/dib_image.h"
-#include "codepage/gbk.h"
 
 namespace orvane::cli {
 namespace {
+
+struct DetectArgs {
+  const char* outDir = nullptr;
+  const char* file = nullptr;
+};
+
+// False for anything but one file with an optional --out DIR.
+bool ParseArgs(int argc, char** argv, DetectArgs& args) {
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+      args.outDir = argv[++i];
+    } else if (args.file == nullptr) {
+      args.file = argv[i];
+    } else {
+      return false;
+    }
+  }
+  return args.file != nullptr;
+}
 
 // Qt's own notices (for example about the runtime directory of the offscreen platform) would mix
 // with the tool's messages on stderr; only fatal ones are let through.
@@ -25,21 +48,45 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-// The face labels need fonts, which need a GUI application; no window is ever shown.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  qInstallMessageHandler(QuietQtMessages);
-  static int argc = 3;
-  static char name[] = "orvane";
-  static char option[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {name, option, platform, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
+// What the worker told: its status texts and, once, its regions and faces.
+struct DetectReport {
+  std::mutex textsLock;
+  std::vector<std::string> texts;
+  std::vector<RegionRect> regions;
+  std::vector<FaceEngine::MarkedFace> faces;
+
+  void Attach(FaceEngine& engine) {
+    engine.SetStatusSink([this](const std::string& text) {
+      std::lock_guard hold(textsLock);
+      texts.push_back(text);
+    });
+    engine.SetResultSink([this](const std::vector<RegionRect>& r, const std::vector<FaceEngine::MarkedFace>& f) {
+      regions = r;
+      faces = f;
+    });
+  }
+};
 
 std::string Rect(const RegionRect& r) {
   return "[" + std::to_string(r.x0) + "," + std::to_string(r.y0) + "," + std::to_string(r.x1) + "," +
          std::to_string(r.y1) + "]";
+}
+
+std::string FaceJson(const FaceEngine::MarkedFace& face) {
+  const RegionRect& r = face.rect;
+  return "{\"x0\":" + std::to_string(r.x0) + ",\"y0\":" + std::to_string(r.y0) + ",\"x1\":" + std::to_string(r.x1) +
+         ",\"y1\":" + std::to_string(r.y1) + ",\"tilt\":" + std::to_string(face.tilt) +
+         ",\"label\":" + JsonString(gbk::ToUtf8(face.label)) + "}";
+}
+
+std::string ReportJson(uint32_t width, uint32_t height, const DetectReport& report) {
+  std::string json = "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + ",\"regions\":[";
+  for (size_t i = 0; i < report.regions.size(); ++i) json += (i ? "," : "") + Rect(report.regions[i]);
+  json += "],\"faces\":[";
+  for (size_t i = 0; i < report.faces.size(); ++i) json += (i ? "," : "") + FaceJson(report.faces[i]);
+  json += "],\"marked\":" + std::to_string(report.faces.size()) + ",\"status\":[";
+  for (size_t i = 0; i < report.texts.size(); ++i) json += (i ? "," : "") + JsonString(gbk::ToUtf8(report.texts[i]));
+  return json + "]}\n";
 }
 
 // Saves one of the engine's bitmaps without taking it from the engine.
@@ -52,84 +99,44 @@ bool SaveBitmap(BitmapHandle bitmap, const std::string& path) {
   return saved;
 }
 
+bool SaveImages(FaceEngine& engine, const std::string& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return false;
+  std::lock_guard hold(engine);
+  return SaveBitmap(engine.sourceBitmap(), dir + "/result.bmp") &&
+         SaveBitmap(engine.skinBitmap(), dir + "/skin.bmp") &&
+         SaveBitmap(engine.candidateBitmap(), dir + "/candidates.bmp");
+}
+
 }  // namespace
 
 int RunDetect(int argc, char** argv) {
-  const char* outDir = nullptr;
-  const char* file = nullptr;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
-      outDir = argv[++i];
-    } else if (file == nullptr) {
-      file = argv[i];
-    } else {
-      file = nullptr;
-      break;
-    }
-  }
-  if (file == nullptr) {
+  DetectArgs args;
+  if (!ParseArgs(argc, argv, args)) {
     std::fputs("usage: orvane detect [--out DIR] IMAGE\n", stderr);
     return 2;
   }
-  const auto app = EnsureGuiApplication();
-
-  // The messages are the face pane's own.
-  DibImage image;
-  if (image.Load(file) < 0) {
-    std::fputs("Failed to load the file!\n", stderr);
-    return 1;
-  }
-  if (image.BitsPerPixel() != 24) {
-    std::fputs("Use TureColor(24Bit) image only\n", stderr);
-    return 1;
-  }
+  qInstallMessageHandler(QuietQtMessages);
 
   FaceEngine engine;
-  std::mutex textsLock;
-  std::vector<std::string> texts;
-  std::vector<RegionRect> regions;
-  std::vector<FaceEngine::MarkedFace> faces;
-  engine.SetStatusSink([&](const std::string& text) {
-    std::lock_guard<std::mutex> hold(textsLock);
-    texts.push_back(text);
-  });
-  engine.SetResultSink([&](const std::vector<RegionRect>& r, const std::vector<FaceEngine::MarkedFace>& f) {
-    regions = r;
-    faces = f;
-  });
-  const uint32_t width = static_cast<uint32_t>(image.Width());
-  const uint32_t height = static_cast<uint32_t>(image.Height());
-  if (!engine.StartDetection(image)) {
-    std::fputs("orvane detect: the detection could not be started\n", stderr);
+  DetectReport report;
+  report.Attach(engine);
+  const FaceOutcome outcome = StartFaceCommand(engine, args.file);
+  if (outcome == FaceOutcome::kLoadFailed) {
+    std::fprintf(stderr, "%s (%s)\n", FaceOutcomeMessage(outcome), args.file);
+    return 1;
+  }
+  if (outcome != FaceOutcome::kStarted) {
+    std::fprintf(stderr, "%s\n", FaceOutcomeMessage(outcome));
     return 1;
   }
   engine.WaitForWorker();
+  std::fputs(ReportJson(engine.width(), engine.height(), report).c_str(), stdout);
 
-  std::string json = "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + ",\"regions\":[";
-  for (size_t i = 0; i < regions.size(); ++i) json += (i ? "," : "") + Rect(regions[i]);
-  json += "],\"faces\":[";
-  for (size_t i = 0; i < faces.size(); ++i) {
-    const RegionRect& r = faces[i].rect;
-    json += std::string(i ? "," : "") + "{\"x0\":" + std::to_string(r.x0) + ",\"y0\":" + std::to_string(r.y0) +
-            ",\"x1\":" + std::to_string(r.x1) + ",\"y1\":" + std::to_string(r.y1) +
-            ",\"tilt\":" + std::to_string(faces[i].tilt) + ",\"label\":" + JsonString(gbk::ToUtf8(faces[i].label)) + "}";
-  }
-  json += "],\"marked\":" + std::to_string(faces.size()) + ",\"status\":[";
-  for (size_t i = 0; i < texts.size(); ++i) json += (i ? "," : "") + JsonString(gbk::ToUtf8(texts[i]));
-  json += "]}\n";
-  std::fputs(json.c_str(), stdout);
-
-  if (outDir != nullptr) {
-    const std::string dir = outDir;
-    engine.Lock();
-    const bool saved = SaveBitmap(engine.SourceBitmap(), dir + "/result.bmp") &&
-                       SaveBitmap(engine.SkinBitmap(), dir + "/skin.bmp") &&
-                       SaveBitmap(engine.CandidateBitmap(), dir + "/candidates.bmp");
-    engine.Unlock();
-    if (!saved) {
-      std::fprintf(stderr, "orvane detect: could not write the images to %s\n", outDir);
-      return 1;
-    }
+  if (args.outDir != nullptr && !SaveImages(engine, args.outDir)) {
+    std::fprintf(stderr, "orvane detect: could not write the images to %s\n", args.outDir);
+    return 1;
   }
   return 0;
 }

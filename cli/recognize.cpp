@@ -28,16 +28,16 @@ int RunRecognize(int argc, char** argv) {
   }
   WaveClip clip;
   VoiceCommandResult result;
-  VoiceOutcome outcome = RecognizeVoiceCommand(clip, argv[0], /*play=*/false, result);
+  VoiceOutcome outcome = RecognizeVoiceCommand(clip, argv[0], VoicePlayback::kSilent, result);
   if (outcome != VoiceOutcome::kRecognized) {
     std::fprintf(stderr, "%s\n", VoiceOutcomeMessage(outcome));
     return 1;
   }
   std::string line = "{\"word\":" + JsonString(gbk::ToUtf8(result.word)) +
-                     ",\"word_index\":" + std::to_string(result.word_index) +
-                     ",\"template\":" + std::to_string(result.template_index) +
+                     ",\"word_index\":" + std::to_string(result.wordIndex) +
+                     ",\"template\":" + std::to_string(result.templateIndex) +
                      ",\"score\":" + Number(result.score) +
-                     ",\"frames\":" + std::to_string(result.utterance.frame_count) +
+                     ",\"frames\":" + std::to_string(result.utterance.frameCount) +
                      ",\"status\":" + JsonString(gbk::ToUtf8(result.status)) + "}\n";
   std::fputs(line.c_str(), stdout);
   return 0;

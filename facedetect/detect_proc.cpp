@@ -1,25 +1,37 @@
 // FaceEngine::DetectProc: one detection, from the photograph to the marked faces, on the worker.
 #include <QColor>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <QString>
 
-#include <algorithm>
+#include <mutex>
 #include <vector>
 
+#include "codepage/gbk.h"
 #include "facedetect/detect_texts.h"
 #include "facedetect/face_checks.h"
 #include "facedetect/face_engine.h"
 #include "facedetect/gray_image.h"
+#include "facedetect/text_drawing.h"
 #include "imaging/dib_image.h"
-#include "codepage/gbk.h"
 
 namespace orvane {
 
 namespace {
+
+// Candidate regions narrower or lower than this are too small to hold a face worth searching.
+constexpr int32_t kMinSearchedSide = 26;
+constexpr int kPercentDone = 100;
+
+// Regions and faces are outlined in green; labels are black on the same green.
+const QColor kMarkColour(0, 255, 0);
+const QColor kLabelColour(0, 0, 0);
+constexpr int kOutlineWidth = 3;
+// A label's top-left corner, from the face's left edge and bottom row as displayed.
+constexpr int kLabelDx = 7;
+constexpr int kLabelDy = -10;
 
 // Region and face rectangles are in rows from the bottom; drawing is in rows from the top.
 void Outline(QPainter* dc, const RegionRect& r, int32_t height) {
@@ -28,127 +40,178 @@ void Outline(QPainter* dc, const RegionRect& r, int32_t height) {
   dc->drawPolyline(points, 5);
 }
 
-// Text needs fonts, and Qt gives fonts only to a GUI application; without one (a bare test
-// program) the faces are outlined but not labelled.
-bool CanDrawText() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+void DrawLabel(QPainter* dc, const RegionRect& face, int32_t height, const std::string& gbkLabel) {
+  const std::u16string label = gbk::ToUtf16(gbkLabel);
+  dc->setPen(kLabelColour);
+  const QFontMetrics metrics(dc->font());
+  // drawText places the baseline; the label's top-left corner is the given point.
+  dc->drawText(face.x0 + kLabelDx, (height - face.y0) + kLabelDy + metrics.ascent(),
+               QString::fromUtf16(label.data(), static_cast<qsizetype>(label.size())));
+}
 
 }  // namespace
 
-uint32_t FaceEngine::DetectProc(FaceEngine* engine) {
-  FaceEngine& e = *engine;
-  e.ShowStatus(PreprocessingText());
-  e.Lock();
-  e.m_state = kEngineDetecting;
-  e.Unlock();
-  e.Repaint();
+class FaceEngine::Detection {
+ public:
+  explicit Detection(FaceEngine& engine)
+      : m_engine(engine), m_pen(kMarkColour, kOutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) {}
 
-  DibImage image;
-  e.Lock();
-  image.Attach(e.m_sourceBitmap);
-  e.Unlock();
-  const int32_t width = image.Width();
-  const int32_t height = image.Height();
-
-  int marked = 0;
-  // Ends the detection as the last steps do: state finished, source kept, worker cleared.
-  auto finish = [&](bool markedFaces) {
-    if (!markedFaces) {
-      e.Lock();
-      e.m_state = kEngineFinished;
-      e.Unlock();
-      e.Repaint();
+  void Run() {
+    Begin();
+    if (FindFaces()) {
+      MarkFaces();
+    } else {
+      // A working image could not be had: the detection ends with nothing marked.
+      SetState(kEngineFinished);
     }
-    image.Detach();
-    e.Lock();
-    e.m_worker = nullptr;
-    e.Unlock();
-    e.ShowStatus(FinishedText(marked));
-    return 0u;
-  };
-
-  GrayImage skin;
-  if (skin.FromDibByTable(image, e.m_skinTable) < 0) return finish(false);
-  const BitmapHandle skinBitmap = skin.ToDib();
-  if (skinBitmap == nullptr) return finish(false);
-  e.Lock();
-  e.m_skinBitmap = skinBitmap;
-  e.Unlock();
-  e.Repaint();
-
-  const QPen pen(QColor(0, 255, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  RegionRect regions[kMaxRegions];
-  const uint32_t n = skin.FindSkinRegions(regions, kMaxRegions);
-
-  // The candidate image goes on without outlines (a null handle) when it cannot be made.
-  DibImage candidates;
-  if (candidates.Create(width, height, 24)) {
-    QPainter* dc = candidates.LendDc();
-    image.Draw(dc, 0, 0, width, height, 0, 0, width, height);
-    dc->setPen(pen);
-    for (uint32_t i = 0; i < n; ++i) Outline(dc, regions[i], height);
-    candidates.ReturnDc();
+    Finish();
   }
-  const BitmapHandle candidateBitmap = candidates.Detach();
-  e.Lock();
-  e.m_candidateBitmap = candidateBitmap;
-  e.Unlock();
-  e.Repaint();
 
-  e.ShowStatus(ProgressText(n, 0));
-  GrayImage gray;
-  if (gray.FromDib(image) < 0) return finish(false);
-  const double step = 100.0 / n;
-  std::vector<RegionRect> candidateRegions;
-  if (e.m_result) candidateRegions.assign(regions, regions + n);
-  std::vector<MarkedFace> markedFaces;
-  uint32_t faces = 0;
-  GrayImage window;
-  for (uint32_t i = 0; i < n; ++i) {
-    const RegionRect region = regions[i];
+ private:
+  // The detecting state is shown and the source photograph taken in for reading.
+  void Begin() {
+    m_engine.ShowStatus(PreprocessingText());
+    SetState(kEngineDetecting);
+    {
+      std::lock_guard hold(m_engine);
+      m_image.Attach(m_engine.m_sourceBitmap);
+    }
+    m_width = m_image.Width();
+    m_height = m_image.Height();
+  }
+
+  void SetState(EngineState state) {
+    {
+      std::lock_guard hold(m_engine);
+      m_engine.m_state = state;
+    }
+    m_engine.Repaint();
+  }
+
+  void Publish(BitmapHandle FaceEngine::*slot, BitmapHandle bitmap) {
+    {
+      std::lock_guard hold(m_engine);
+      m_engine.*slot = bitmap;
+    }
+    m_engine.Repaint();
+  }
+
+  bool FindFaces() {
+    if (!PublishSkinMap()) return false;
+    PublishCandidates();
+    return SearchCandidates();
+  }
+
+  bool PublishSkinMap() {
+    if (m_skin.FromDibByTable(m_image, m_engine.m_skinTable) < 0) return false;
+    const BitmapHandle skinBitmap = m_skin.ToDib();
+    if (skinBitmap == nullptr) return false;
+    Publish(&FaceEngine::m_skinBitmap, skinBitmap);
+    return true;
+  }
+
+  // Finds the candidate regions and publishes the photograph with them outlined. The candidate
+  // image goes on without outlines (a null handle) when it cannot be made.
+  void PublishCandidates() {
+    m_regionCount = m_skin.FindSkinRegions(m_regions, kMaxRegions);
+    DibImage candidates;
+    if (candidates.Create(m_width, m_height, kTrueColorBits)) {
+      QPainter* dc = candidates.LendDc();
+      m_image.Draw(dc, 0, 0, m_width, m_height, 0, 0, m_width, m_height);
+      dc->setPen(m_pen);
+      for (uint32_t i = 0; i < m_regionCount; ++i) Outline(dc, m_regions[i], m_height);
+      candidates.ReturnDc();
+    }
+    Publish(&FaceEngine::m_candidateBitmap, candidates.Detach());
+  }
+
+  // Searches every large enough region for its best face, telling the progress. The faces found
+  // overwrite the region records from the start (face k never passes region i). False when the
+  // grey image cannot be made.
+  bool SearchCandidates() {
+    m_engine.ShowStatus(ProgressText(m_regionCount, 0));
+    if (m_gray.FromDib(m_image) < 0) return false;
+    const double step = static_cast<double>(kPercentDone) / m_regionCount;
+    if (m_engine.m_result) m_candidateRegions.assign(m_regions, m_regions + m_regionCount);
+    GrayImage window;
+    for (uint32_t i = 0; i < m_regionCount; ++i) {
+      RegionRect face;
+      if (SearchRegion(m_regions[i], window, face)) m_regions[m_faceCount++] = face;
+      m_engine.ShowStatus(ProgressText(m_regionCount, static_cast<int>(i * step)));
+    }
+    m_engine.ShowStatus(ProgressText(m_regionCount, kPercentDone));
+    return true;
+  }
+
+  // The best face of one region, in the photograph's coordinates.
+  bool SearchRegion(const RegionRect& region, GrayImage& window, RegionRect& face) const {
     const int32_t w = region.x1 - region.x0;
     const int32_t h = region.y1 - region.y0;
-    if (w > 25 && h > 25 && window.Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h)) >= 0) {
-      window.CopyFrom(gray, static_cast<uint32_t>(region.x0), static_cast<uint32_t>(region.y0));
-      RegionRect face;
-      if (FindFace(window, &face, e.m_templates, e.m_masks, e.m_tiltModel) >= 0) {
-        // Faces overwrite the records from the start; face k never passes region i.
-        regions[faces++] = {face.x0 + region.x0, face.y0 + region.y0, face.x1 + region.x0, face.y1 + region.y0};
-      }
-    }
-    e.ShowStatus(ProgressText(n, static_cast<int>(i * step)));
+    if (w < kMinSearchedSide || h < kMinSearchedSide) return false;
+    if (window.Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h)) < 0) return false;
+    window.CopyFrom(m_gray, static_cast<uint32_t>(region.x0), static_cast<uint32_t>(region.y0));
+    RegionRect found;
+    if (FindFace(window, &found, m_engine.m_templates, m_engine.m_masks, m_engine.m_tiltModel) < 0) return false;
+    face = {found.x0 + region.x0, found.y0 + region.y0, found.x1 + region.x0, found.y1 + region.y0};
+    return true;
   }
-  e.ShowStatus(ProgressText(n, 100));
 
-  e.Lock();
-  if (QPainter* dc = image.LendDc()) {
-    const bool withText = CanDrawText();
-    dc->setBackground(QColor(0, 255, 0));
-    // Labels sit on a green box, as text on a fresh device context does.
-    dc->setBackgroundMode(Qt::OpaqueMode);
-    for (uint32_t k = 0; k < faces; ++k) {
-      const RegionRect& f = regions[k];
-      if (SkinMean(skin, f) <= 9) continue;
-      const int angle = FaceTilt(gray, f, e.m_tiltModel);
-      ++marked;
-      if (e.m_result) markedFaces.push_back({f, angle, TiltLabel(angle)});
-      dc->setPen(pen);
-      Outline(dc, f, height);
-      if (withText) {
-        const std::u16string label = gbk::ToUtf16(TiltLabel(angle));
-        dc->setPen(QColor(0, 0, 0));
-        const QFontMetrics metrics(dc->font());
-        // The label's top-left corner is the given point.
-        dc->drawText(f.x0 + 7, (height - f.y0) - 10 + metrics.ascent(),
-                     QString::fromUtf16(label.data(), static_cast<qsizetype>(label.size())));
+  // Outlines and labels, in the photograph itself, the faces on enough skin; the state turns to
+  // finished in the same hold of the lock.
+  void MarkFaces() {
+    {
+      std::lock_guard hold(m_engine);
+      if (QPainter* dc = m_image.LendDc()) {
+        const bool withText = CanDrawText();
+        dc->setBackground(kMarkColour);
+        // Labels sit on a green box, as text on a fresh device context does.
+        dc->setBackgroundMode(Qt::OpaqueMode);
+        for (uint32_t k = 0; k < m_faceCount; ++k) {
+          const RegionRect& f = m_regions[k];
+          if (SkinMean(m_skin, f) < kMinFaceSkinMean) continue;
+          const int angle = FaceTilt(m_gray, f, m_engine.m_tiltModel);
+          ++m_marked;
+          if (m_engine.m_result) m_markedFaces.push_back({f, angle, TiltLabel(angle)});
+          dc->setPen(m_pen);
+          Outline(dc, f, m_height);
+          if (withText) DrawLabel(dc, f, m_height, TiltLabel(angle));
+        }
+        m_image.ReturnDc();
       }
+      m_engine.m_state = kEngineFinished;
     }
-    image.ReturnDc();
+    m_engine.Repaint();
+    if (m_engine.m_result) m_engine.m_result(m_candidateRegions, m_markedFaces);
   }
-  e.m_state = kEngineFinished;
-  e.Unlock();
-  e.Repaint();
-  if (e.m_result) e.m_result(candidateRegions, markedFaces);
-  return finish(true);
+
+  // The source stays the engine's; the worker is cleared and the count told.
+  void Finish() {
+    m_image.Detach();
+    {
+      std::lock_guard hold(m_engine);
+      m_engine.m_worker = nullptr;
+    }
+    m_engine.ShowStatus(FinishedText(m_marked));
+  }
+
+  FaceEngine& m_engine;
+  const QPen m_pen;
+  DibImage m_image;
+  int32_t m_width = 0;
+  int32_t m_height = 0;
+  GrayImage m_skin;
+  GrayImage m_gray;
+  RegionRect m_regions[kMaxRegions];
+  uint32_t m_regionCount = 0;
+  uint32_t m_faceCount = 0;
+  int m_marked = 0;
+  std::vector<RegionRect> m_candidateRegions;
+  std::vector<MarkedFace> m_markedFaces;
+};
+
+uint32_t FaceEngine::DetectProc(FaceEngine* engine) {
+  Detection(*engine).Run();
+  return 0;
 }
 
 }  // namespace orvane

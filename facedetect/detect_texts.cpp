@@ -15,6 +15,10 @@ std::string Format(const char* utf8Pattern, int a, int b = 0) {
   return gbk::FromUtf8(buffer);
 }
 
+// Tilts below half a turn lean right; the others lean left by what is left of the full turn.
+constexpr int kHalfTurn = 180;
+constexpr int kFullTurn = 360;
+
 }  // namespace
 
 std::string PreprocessingText() { return gbk::FromUtf8("  进行图象预处理中..."); }
@@ -30,8 +34,8 @@ std::string FinishedText(int marked) {
 std::string TiltLabel(int angle) {
   if (angle < 0) return gbk::FromUtf8("无法确定角度");
   if (angle == 0) return gbk::FromUtf8("没有倾斜");
-  if (angle <= 179) return Format("右倾%d度", angle);
-  return Format("左倾%d度", 360 - angle);
+  if (angle < kHalfTurn) return Format("右倾%d度", angle);
+  return Format("左倾%d度", kFullTurn - angle);
 }
 
 }  // namespace orvane

@@ -15,8 +15,8 @@ uint32_t SkinMean(const GrayImage& skin, const RegionRect& f) {
   if (w <= 0 || h <= 0) return 0;
   const int32_t cx0 = std::max(f.x0, 0);
   const int32_t cy0 = std::max(f.y0, 0);
-  const int32_t cx1 = std::min<int64_t>(int64_t{f.x0} + w, skin.Width());
-  const int32_t cy1 = std::min<int64_t>(int64_t{f.y0} + h, skin.Height());
+  const int32_t cx1 = std::min<int64_t>(int64_t{f.x0} + w, skin.width());
+  const int32_t cy1 = std::min<int64_t>(int64_t{f.y0} + h, skin.height());
   uint64_t sum = 0;
   for (int32_t y = cy0; y < cy1; ++y) {
     const uint8_t* row = skin.Row(static_cast<uint32_t>(y));
@@ -28,8 +28,8 @@ uint32_t SkinMean(const GrayImage& skin, const RegionRect& f) {
 int FaceTilt(const GrayImage& gray, const RegionRect& f, const TiltModel& model) {
   const int32_t x0 = std::max(f.x0, 0);
   const int32_t y0 = std::max(f.y0, 0);
-  const int32_t x1 = std::min<int64_t>(f.x1, gray.Width());
-  const int32_t y1 = std::min<int64_t>(f.y1, gray.Height());
+  const int32_t x1 = std::min<int64_t>(f.x1, gray.width());
+  const int32_t y1 = std::min<int64_t>(f.y1, gray.height());
   if (x1 <= x0 || y1 <= y0) return -1;
   FacePatch patch;
   patch.ResampleFrom(gray, x0, y0, x1 - x0, y1 - y0);

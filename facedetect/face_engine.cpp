@@ -9,8 +9,13 @@
 
 namespace orvane {
 
+namespace {
+// The worker's nice value: below normal priority, so the user interface stays responsive.
+constexpr int kWorkerNice = 5;
+}  // namespace
+
 FaceEngine::FaceEngine() {
-  m_skinTable.Build(64, kBuiltinSkinCells);
+  m_skinTable.Build(kBuiltinSkinLevels, kBuiltinSkinCells);
   m_tiltModel.Build();
   BuildTemplates();
 }
@@ -31,11 +36,11 @@ void FaceEngine::ReleaseBitmaps() {
 }
 
 bool FaceEngine::StartDetection(DibImage& image) {
-  if (image.Bitmap() == nullptr || image.BitsPerPixel() != 24) return false;
-  Lock();
-  const bool running = m_worker != nullptr;
-  Unlock();
-  if (running) return false;
+  if (image.Bitmap() == nullptr || image.BitsPerPixel() != kTrueColorBits) return false;
+  {
+    std::lock_guard hold(m_lock);
+    if (m_worker != nullptr) return false;
+  }
 
   // A finished worker may still be freeing its buffers after clearing its pointer.
   if (m_thread.joinable()) m_thread.join();
@@ -43,20 +48,22 @@ bool FaceEngine::StartDetection(DibImage& image) {
   m_width = static_cast<uint32_t>(image.Width());
   m_height = static_cast<uint32_t>(image.Height());
   m_sourceBitmap = image.Detach();
-  Lock();
-  m_worker = &m_thread;
-  Unlock();
+  {
+    std::lock_guard hold(m_lock);
+    m_worker = &m_thread;
+  }
   try {
     m_thread = std::thread([this] {
-      // Below normal priority, so the user interface stays responsive (Linux: per-thread nice).
-      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+      // Linux gives each thread its own nice value.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
       DetectProc(this);
     });
   } catch (const std::system_error&) {
     // No thread could be had: the image goes back to the caller as it came.
-    Lock();
-    m_worker = nullptr;
-    Unlock();
+    {
+      std::lock_guard hold(m_lock);
+      m_worker = nullptr;
+    }
     image.Attach(m_sourceBitmap);
     m_sourceBitmap = nullptr;
     return false;

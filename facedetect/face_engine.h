@@ -32,6 +32,8 @@ enum EngineState : int32_t {
 class FaceEngine {
  public:
   static constexpr int kOrientations = 24;
+  // Template k shows the face turned by k steps of this many degrees.
+  static constexpr int kDegreesPerOrientation = 360 / kOrientations;
   static constexpr uint32_t kMaxRegions = 200;
 
   // Called on the worker thread. The status text is GBK. Receivers that own widgets must hand
@@ -56,11 +58,9 @@ class FaceEngine {
   FaceEngine& operator=(const FaceEngine&) = delete;
 
   // Guards the state, the worker pointer, the three bitmaps and the source pixels while the
-  // worker draws into them. Also usable with std::lock_guard.
-  void Lock() { m_lock.lock(); }
-  void Unlock() { m_lock.unlock(); }
-  void lock() { Lock(); }
-  void unlock() { Unlock(); }
+  // worker draws into them. Hold it with std::lock_guard.
+  void lock() { m_lock.lock(); }
+  void unlock() { m_lock.unlock(); }
 
   // Null sinks show nothing. Set them while no detection runs.
   void SetStatusSink(StatusSink sink) { m_status = std::move(sink); }
@@ -68,13 +68,13 @@ class FaceEngine {
   void SetResultSink(ResultSink sink) { m_result = std::move(sink); }
 
   // Read under the lock.
-  EngineState State() const { return m_state; }
-  const std::thread* Worker() const { return m_worker; }
-  BitmapHandle SkinBitmap() const { return m_skinBitmap; }
-  BitmapHandle CandidateBitmap() const { return m_candidateBitmap; }
-  BitmapHandle SourceBitmap() const { return m_sourceBitmap; }
-  uint32_t Width() const { return m_width; }
-  uint32_t Height() const { return m_height; }
+  EngineState state() const { return m_state; }
+  const std::thread* worker() const { return m_worker; }
+  BitmapHandle skinBitmap() const { return m_skinBitmap; }
+  BitmapHandle candidateBitmap() const { return m_candidateBitmap; }
+  BitmapHandle sourceBitmap() const { return m_sourceBitmap; }
+  uint32_t width() const { return m_width; }
+  uint32_t height() const { return m_height; }
 
   // Deletes the skin-map, candidate and source bitmaps, in this order, and nulls their handles.
   void ReleaseBitmaps();
@@ -95,12 +95,14 @@ class FaceEngine {
                       const FacePatch masks[kOrientations], const TiltModel& tiltModel,
                       double* bestScore = nullptr);
 
-  const FacePatch* Templates() const { return m_templates; }
-  const FacePatch* Masks() const { return m_masks; }
-  const TiltModel& Tilt() const { return m_tiltModel; }
-  const SkinTable& Skin() const { return m_skinTable; }
+  const FacePatch* templates() const { return m_templates; }
+  const FacePatch* masks() const { return m_masks; }
+  const TiltModel& tiltModel() const { return m_tiltModel; }
 
  private:
+  // One run of DetectProc, step by step (detect_proc.cpp).
+  class Detection;
+
   void ShowStatus(const std::string& gbkText) const;
   void Repaint() const;
   bool BuildTemplates();

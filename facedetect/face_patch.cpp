@@ -6,7 +6,12 @@
 
 namespace orvane {
 
-FacePatch::FacePatch() : GrayImage(kSide, kSide, nullptr, false) { m_data = m_pixels; }
+namespace {
+// Keeps the mean square of the weighted differences in the range of the match score.
+constexpr double kMeanSquareScale = 20000.0;
+}  // namespace
+
+FacePatch::FacePatch() : GrayImage(kSide, kSide, m_pixels) {}
 
 FacePatch::FacePatch(const FacePatch& other) : FacePatch() {
   std::memcpy(m_pixels, other.m_pixels, kPixels);
@@ -39,7 +44,7 @@ void FacePatch::Compare(const FacePatch& window, const FacePatch& mask, double* 
     sumSquares += d * d;
   }
   if (mean != nullptr) *mean = static_cast<double>(sum) / kPixels;
-  if (meanSquare != nullptr) *meanSquare = static_cast<double>(sumSquares) / (kPixels * 20000.0);
+  if (meanSquare != nullptr) *meanSquare = static_cast<double>(sumSquares) / (kPixels * kMeanSquareScale);
 }
 
 }  // namespace orvane

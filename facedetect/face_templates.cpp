@@ -4,11 +4,15 @@
 #include "facedetect/face_engine.h"
 #include "facedetect/face_model_bitmaps.h"
 #include "facedetect/gray_image.h"
+#include "imaging/bmp_layout.h"
 #include "imaging/dib_image.h"
 
 namespace orvane {
 
 namespace {
+
+// Templates and masks are the 19 x 19 middle of the turned bitmaps, which leave room to turn.
+constexpr uint32_t kPatchOffset = 10;
 
 uint32_t ReadU32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -22,14 +26,16 @@ bool GrayFromResource(const uint8_t* bytes, size_t size, GrayImage& gray) {
 }  // namespace
 
 bool LoadBitmapResource(const uint8_t* bytes, size_t size, DibImage& image) {
-  if (size < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const uint32_t offset = ReadU32(bytes + 10);
-  const int32_t width = static_cast<int32_t>(ReadU32(bytes + 18));
-  const int32_t height = static_cast<int32_t>(ReadU32(bytes + 22));
-  if (ReadU16(bytes + 28) != 24 || ReadU32(bytes + 30) != 0 || width <= 0 || height <= 0) return false;
+  if (size < bmp::kInfoEnd || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const uint32_t offset = ReadU32(bytes + bmp::kPixelOffsetAt);
+  const int32_t width = static_cast<int32_t>(ReadU32(bytes + bmp::kWidthAt));
+  const int32_t height = static_cast<int32_t>(ReadU32(bytes + bmp::kHeightAt));
+  if (ReadU16(bytes + bmp::kBitCountAt) != kTrueColorBits || ReadU32(bytes + bmp::kCompressionAt) != 0 || width <= 0 ||
+      height <= 0)
+    return false;
   const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
   if (offset > size || (size - offset) / stride < static_cast<size_t>(height)) return false;
-  if (!image.Create(width, height, 24)) return false;
+  if (!image.Create(width, height, kTrueColorBits)) return false;
   // The file stores the bottom row first.
   for (int32_t r = 0; r < height; ++r)
     std::memcpy(image.Bits() + static_cast<ptrdiff_t>(r) * image.Pitch(),
@@ -44,16 +50,16 @@ bool FaceEngine::BuildTemplates() {
   if (!GrayFromResource(kFaceMaskBitmap, kFaceMaskBitmapSize, mask)) return false;
   GrayImage turnedFace;
   GrayImage turnedMask;
-  if (turnedFace.Create(face.Width(), face.Height()) < 0) return false;
-  if (turnedMask.Create(mask.Width(), mask.Height()) < 0) return false;
+  if (turnedFace.Create(face.width(), face.height()) < 0) return false;
+  if (turnedMask.Create(mask.width(), mask.height()) < 0) return false;
   for (int k = 0; k < kOrientations; ++k) {
-    // RotateInto turns by minus its angle, so template k shows the face turned by 15k degrees.
-    const float angle = -15.0f * static_cast<float>(k);
+    // RotateInto turns by minus its angle, so template k shows the face turned by k steps.
+    const float angle = -static_cast<float>(kDegreesPerOrientation) * static_cast<float>(k);
     face.RotateInto(turnedFace, angle);
-    m_templates[k].CopyFrom(turnedFace, 10, 10);
+    m_templates[k].CopyFrom(turnedFace, kPatchOffset, kPatchOffset);
     m_templates[k].Stretch();
     mask.RotateInto(turnedMask, angle);
-    m_masks[k].CopyFrom(turnedMask, 10, 10);
+    m_masks[k].CopyFrom(turnedMask, kPatchOffset, kPatchOffset);
   }
   return true;
 }

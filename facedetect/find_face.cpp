@@ -15,9 +15,12 @@ namespace {
 
 constexpr int32_t kWindow = static_cast<int32_t>(FacePatch::kSide);
 constexpr int32_t kLargestScale = 100;
+constexpr double kScaleStep = 1.15;
 constexpr int32_t kMinContrast = 100;
 constexpr uint32_t kMinEdgeEnergy = 7000;
 constexpr int32_t kMinScore = 230;
+// The best score reported when no window matched.
+constexpr double kNoMatchScore = -10.0;
 
 }  // namespace
 
@@ -35,11 +38,11 @@ std::vector<SearchScale> FaceSearchScales(uint32_t width, uint32_t height) {
     vertical = static_cast<double>(height) / width;
   }
   const int64_t largest = shortSide < kLargestScale ? shortSide : kLargestScale;
-  for (int32_t s = kWindow; s <= largest; s = static_cast<int32_t>(s * 1.15)) {
+  for (int32_t s = kWindow; s <= largest; s = static_cast<int32_t>(s * kScaleStep)) {
     double sw = s * horizontal;
     double sh = s * vertical;
-    if (sw < 19.0) sw = 19.0;
-    if (sh < 19.0) sh = 19.0;
+    if (sw < kWindow) sw = kWindow;
+    if (sh < kWindow) sh = kWindow;
     scales.push_back({s, static_cast<int32_t>(sw), static_cast<int32_t>(sh)});
   }
   return scales;
@@ -56,17 +59,25 @@ RegionRect FaceRectFromMatch(int32_t windowWidth, int32_t scaledWidth, int32_t x
 }
 
 int32_t FaceMatchScore(double mean, double meanSquare) {
-  if (mean < -10000.0 || mean > 100000.0) return -1000000;
-  return static_cast<int32_t>(mean * mean * 0.0000654516987285052 + 1648.0 - meanSquare);
+  // Means this far out are no face; their score is below any threshold.
+  constexpr double kLowestMean = -10000.0;
+  constexpr double kHighestMean = 100000.0;
+  constexpr int32_t kRejected = -1000000;
+  // A uniform difference (a brighter or darker face) costs less than its square suggests.
+  constexpr double kMeanWeight = 0.0000654516987285052;
+  constexpr double kPerfectScore = 1648.0;
+  if (mean < kLowestMean || mean > kHighestMean) return kRejected;
+  return static_cast<int32_t>(mean * mean * kMeanWeight + kPerfectScore - meanSquare);
 }
 
 namespace {
 
 // The search visits the windows of one column of positions bottom to top, so the histogram that the
 // contrast stretch needs is carried from one window to the next (one row leaves, one row enters)
-// instead of being counted again. Stretching and the edge energy then follow GrayImage::Stretch
-// and GrayImage::EdgeEnergy exactly; only windows that pass the contrast test are stretched, and
-// the edge sum stops as soon as it exceeds its threshold. The decisions and the stretched pixels
+// instead of being counted again. Stretching and the edge energy (the sum over the pixels of the
+// larger of the vertical and horizontal neighbour differences) then follow GrayImage::Stretch and
+// the plain sum exactly; only windows that pass the contrast test are stretched, and the edge sum
+// stops as soon as it exceeds its threshold. The decisions and the stretched pixels
 // are those of the plain operations (tests/facedetect/find_face_test.cpp compares the two).
 class SlidingWindow {
  public:
@@ -87,17 +98,17 @@ class SlidingWindow {
   }
   // GrayImage::Stretch's range + 1 of the current window, computed from the histogram.
   int32_t Contrast() {
-    constexpr int32_t clip = static_cast<int32_t>(FacePatch::kPixels * 0.013);
+    constexpr int32_t kClip = static_cast<int32_t>(FacePatch::kPixels * GrayImage::kStretchClip);
     m_low = -1;
-    for (int32_t counted = 0; counted < clip;) counted += m_histogram[++m_low];
+    for (int32_t counted = 0; counted < kClip;) counted += m_histogram[++m_low];
     int32_t high = 256;
-    for (int32_t counted = 0; counted < clip;) counted += m_histogram[--high];
+    for (int32_t counted = 0; counted < kClip;) counted += m_histogram[--high];
     m_range = high - m_low;
     return m_range == 0 ? 1 : m_range + 1;
   }
   // The window stretched as GrayImage::Stretch would leave it (after Contrast, range > 0).
   void StretchInto(FacePatch& patch) const {
-    const double factor = 256.0 / m_range;
+    const double factor = GrayImage::kStretchSpan / m_range;
     for (int32_t r = 0; r < kWindow; ++r) {
       const uint8_t* src = m_scaled.Row(static_cast<uint32_t>(m_y + r)) + m_x;
       uint8_t* dst = patch.Row(static_cast<uint32_t>(r));
@@ -122,7 +133,7 @@ class SlidingWindow {
   int32_t m_range = 0;
 };
 
-// GrayImage::EdgeEnergy(patch) > limit, summing only as far as needed.
+// The patch's edge energy > limit, summing only as far as needed.
 bool EdgeEnergyExceeds(const FacePatch& patch, uint32_t limit) {
   uint32_t sum = 0;
   for (uint32_t r = 0; r + 1 < FacePatch::kSide; ++r) {
@@ -143,7 +154,7 @@ bool EdgeEnergyExceeds(const FacePatch& patch, uint32_t limit) {
 int FaceEngine::FindFace(const GrayImage& window, RegionRect* rect, const FacePatch templates[kOrientations],
                          const FacePatch masks[kOrientations], const TiltModel& tiltModel,
                          double* bestScore) {
-  double best = -10.0;
+  double best = kNoMatchScore;
   int bestIndex = -1;
   int32_t bestWidth = 0;
   int32_t bestX = 0;
@@ -152,9 +163,9 @@ int FaceEngine::FindFace(const GrayImage& window, RegionRect* rect, const FacePa
   GrayImage scaled;
   FacePatch patch;
   int32_t profile[FacePatch::kSectors];
-  const int32_t w = static_cast<int32_t>(window.Width());
-  const int32_t h = static_cast<int32_t>(window.Height());
-  for (const SearchScale& scale : FaceSearchScales(window.Width(), window.Height())) {
+  const int32_t w = static_cast<int32_t>(window.width());
+  const int32_t h = static_cast<int32_t>(window.height());
+  for (const SearchScale& scale : FaceSearchScales(window.width(), window.height())) {
     // A scale whose buffer cannot be had is skipped rather than read.
     if (scaled.Create(static_cast<uint32_t>(scale.width), static_cast<uint32_t>(scale.height)) < 0) continue;
     scaled.ResampleFrom(window, 0, 0, w, h);
@@ -188,7 +199,7 @@ int FaceEngine::FindFace(const GrayImage& window, RegionRect* rect, const FacePa
 
   if (bestWidth > 0 && rect != nullptr) *rect = FaceRectFromMatch(w, bestWidth, bestX, bestY);
   if (bestScore != nullptr) *bestScore = best;
-  return bestIndex * 15;
+  return bestIndex * kDegreesPerOrientation;
 }
 
 }  // namespace orvane

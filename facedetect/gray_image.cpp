@@ -32,7 +32,7 @@ HRESULT GrayImage::Create(uint32_t width, uint32_t height) {
 
 HRESULT GrayImage::FromDib(const DibImage& dib) {
   const int32_t depth = dib.BitsPerPixel();
-  if (depth != 24 && depth != 8) return E_BADDEPTH;
+  if (depth != kTrueColorBits && depth != 8) return E_BADDEPTH;
   const HRESULT created = Create(static_cast<uint32_t>(dib.Width()), static_cast<uint32_t>(dib.Height()));
   if (created < 0) return created;
   uint8_t greyOfIndex[256];
@@ -45,7 +45,7 @@ HRESULT GrayImage::FromDib(const DibImage& dib) {
   const uint8_t* src = dib.Bits();
   for (uint32_t r = m_height; r-- > 0; src += dib.Pitch()) {
     uint8_t* dst = Row(r);
-    if (depth == 24) {
+    if (depth == kTrueColorBits) {
       for (uint32_t c = 0; c < m_width; ++c)
         dst[c] = static_cast<uint8_t>((src[3 * c] + src[3 * c + 1] + 2 * src[3 * c + 2]) >> 2);
     } else {
@@ -64,7 +64,7 @@ void GrayImage::CopyFrom(const GrayImage& source, uint32_t x, uint32_t y) {
 BitmapHandle GrayImage::ToDib() const {
   if (m_width == 0 || m_height == 0 || m_width > INT32_MAX || m_height > INT32_MAX) return nullptr;
   DibImage dib;
-  if (!dib.Create(static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 24)) return nullptr;
+  if (!dib.Create(static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), kTrueColorBits)) return nullptr;
   uint8_t* dst = dib.Bits();
   for (uint32_t r = m_height; r-- > 0; dst += dib.Pitch()) {
     const uint8_t* src = Row(r);
@@ -75,8 +75,11 @@ BitmapHandle GrayImage::ToDib() const {
 
 namespace {
 
+// Weights of kMinWeight or less are rounding noise and left out of resampling and turning.
+constexpr double kMinWeight = 0.001;
+
 // The rows (or columns) one destination pixel covers: a partial first one, whole ones, a partial
-// last one. Partial weights of 0.001 or less are left out.
+// last one. Partial weights of kMinWeight or less are left out.
 struct Footprint {
   int32_t first;  // index of the first covered row or column
   double firstWeight;
@@ -96,9 +99,9 @@ Footprint FootprintOf(double position, double step) {
 
 // Weight of entry k (0 = first, whole + 1 = last) of a footprint; 0 when it is skipped.
 inline double WeightAt(const Footprint& f, int32_t k) {
-  if (k == 0) return f.firstWeight > 0.001 ? f.firstWeight : 0.0;
+  if (k == 0) return f.firstWeight > kMinWeight ? f.firstWeight : 0.0;
   if (k <= f.whole) return 1.0;
-  return f.lastWeight > 0.001 ? f.lastWeight : 0.0;
+  return f.lastWeight > kMinWeight ? f.lastWeight : 0.0;
 }
 
 }  // namespace
@@ -149,7 +152,8 @@ struct AffineMatrix {
     dy += tx * m12 + ty * m22;
   }
   void PrependRotate(float degrees) {
-    const float radians = degrees * 3.14159265358979323846f / 180.0f;
+    constexpr float kPi = 3.14159265358979323846f;
+    const float radians = degrees * kPi / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     const float n11 = c * m11 + s * m21, n12 = c * m12 + s * m22;
@@ -165,21 +169,21 @@ struct AffineMatrix {
 }  // namespace
 
 void GrayImage::RotateInto(GrayImage& target, float angle) const {
-  const uint32_t W = target.m_width;
-  const uint32_t H = target.m_height;
+  const uint32_t width = target.m_width;
+  const uint32_t height = target.m_height;
   // Reading this image with the target's geometry needs the same size.
-  if (W != m_width || H != m_height || m_data == nullptr || target.m_data == nullptr) return;
-  const float cx = static_cast<float>(W / 2);
-  const float cy = static_cast<float>(H / 2);
+  if (width != m_width || height != m_height || m_data == nullptr || target.m_data == nullptr) return;
+  const float cx = static_cast<float>(width / 2);
+  const float cy = static_cast<float>(height / 2);
   AffineMatrix map;
   map.PrependTranslate(cx, cy);
   map.PrependRotate(-angle);
   map.PrependTranslate(-cx, -cy);
-  const float maxU = static_cast<float>(W) - 1.0f;
-  const float maxV = static_cast<float>(H) - 1.0f;
-  for (uint32_t i = 0; i < H; ++i) {
+  const float maxU = static_cast<float>(width) - 1.0f;
+  const float maxV = static_cast<float>(height) - 1.0f;
+  for (uint32_t i = 0; i < height; ++i) {
     uint8_t* dst = target.Row(i);
-    for (uint32_t j = 0; j < W; ++j) {
+    for (uint32_t j = 0; j < width; ++j) {
       float u, v;
       map.Map(static_cast<float>(j), static_cast<float>(i), u, v);
       if (!(u > 0.0f && u < maxU && v > 0.0f && v < maxV)) {
@@ -194,10 +198,10 @@ void GrayImage::RotateInto(GrayImage& target, float angle) const {
       const double wv[2] = {1.0 - fv, fv};
       double sum = 0.0;
       for (int a = 0; a < 2; ++a) {
-        if (wv[a] <= 0.001) continue;
+        if (wv[a] <= kMinWeight) continue;
         const uint8_t* line = Row(static_cast<uint32_t>(iv + a));
         for (int b = 0; b < 2; ++b) {
-          if (wu[b] <= 0.001) continue;
+          if (wu[b] <= kMinWeight) continue;
           sum += wv[a] * wu[b] * line[iu + b];
         }
       }
@@ -210,34 +214,19 @@ int32_t GrayImage::Stretch() {
   const uint64_t n = uint64_t{m_width} * m_height;
   uint64_t histogram[256] = {};
   for (uint64_t i = 0; i < n; ++i) ++histogram[m_data[i]];
-  const uint64_t clip = static_cast<uint64_t>(static_cast<double>(n) * 0.013);
+  const uint64_t clip = static_cast<uint64_t>(static_cast<double>(n) * kStretchClip);
   int32_t low = -1;
   for (uint64_t counted = 0; counted < clip;) counted += histogram[++low];
   int32_t high = 256;
   for (uint64_t counted = 0; counted < clip;) counted += histogram[--high];
   const int32_t range = high - low;
   if (range == 0) return 1;
-  const double factor = 256.0 / range;
+  const double factor = kStretchSpan / range;
   for (uint64_t i = 0; i < n; ++i) {
     const int32_t v = static_cast<int32_t>(factor * (m_data[i] - low));
     m_data[i] = static_cast<uint8_t>(std::clamp(v, 0, 255));
   }
   return range + 1;
-}
-
-uint32_t GrayImage::EdgeEnergy() const {
-  if (m_height < 2 || m_width < 2) return 0;
-  uint32_t sum = 0;
-  for (uint32_t r = 0; r + 1 < m_height; ++r) {
-    const uint8_t* row = Row(r);
-    const uint8_t* above = Row(r + 1);
-    for (uint32_t c = 0; c + 1 < m_width; ++c) {
-      const int32_t vertical = std::abs(row[c] - above[c]);
-      const int32_t horizontal = std::abs(row[c] - row[c + 1]);
-      sum += static_cast<uint32_t>(std::max(vertical, horizontal));
-    }
-  }
-  return sum;
 }
 
 }  // namespace orvane

@@ -16,6 +16,11 @@ struct RegionRect;
 
 class GrayImage {
  public:
+  // Stretch clips this share of the pixels at each end of the histogram ...
+  static constexpr double kStretchClip = 0.013;
+  // ... and spreads the rest over this many levels.
+  static constexpr double kStretchSpan = 256.0;
+
   GrayImage() = default;
   virtual ~GrayImage();
   GrayImage(const GrayImage&) = delete;
@@ -31,10 +36,10 @@ class GrayImage {
   // undefined), E_OUTOFMEMORY with the old buffer kept.
   virtual HRESULT Create(uint32_t width, uint32_t height);
 
-  uint32_t Width() const { return m_width; }
-  uint32_t Height() const { return m_height; }
-  uint8_t* Data() { return m_data; }
-  const uint8_t* Data() const { return m_data; }
+  uint32_t width() const { return m_width; }
+  uint32_t height() const { return m_height; }
+  uint8_t* data() { return m_data; }
+  const uint8_t* data() const { return m_data; }
   uint8_t* Row(uint32_t r) { return m_data + static_cast<size_t>(r) * m_width; }
   const uint8_t* Row(uint32_t r) const { return m_data + static_cast<size_t>(r) * m_width; }
 
@@ -51,15 +56,13 @@ class GrayImage {
   void RotateInto(GrayImage& target, float angle) const;
   // Contrast stretch in place, clipping 1.3% at each end; returns range + 1 (1: left unchanged).
   int32_t Stretch();
-  // Sum over the pixels of the larger of the vertical and horizontal neighbour differences.
-  uint32_t EdgeEnergy() const;
   // Candidate rectangles of a skin map (255 skin, 0 not); returns how many records were written.
   uint32_t FindSkinRegions(RegionRect* records, uint32_t capacity) const;
 
  protected:
   // For images whose pixels live elsewhere (FacePatch); such a buffer is never freed here.
-  GrayImage(uint32_t width, uint32_t height, uint8_t* pixels, bool ownsPixels)
-      : m_width(width), m_height(height), m_data(pixels), m_ownsData(ownsPixels) {}
+  GrayImage(uint32_t width, uint32_t height, uint8_t* pixels)
+      : m_width(width), m_height(height), m_data(pixels), m_ownsData(false) {}
 
   uint32_t m_width = 0;
   uint32_t m_height = 0;

@@ -13,9 +13,9 @@ class SkinTable {
   // <= 0; indices outside the table are ignored. False when the table cannot be allocated.
   bool Build(uint32_t levels, const int32_t* cells);
 
-  int32_t Shift() const { return m_shift; }
-  int32_t Bits() const { return m_bits; }
-  const uint8_t* Data() const { return m_data.get(); }
+  int32_t shift() const { return m_shift; }
+  int32_t bits() const { return m_bits; }
+  const uint8_t* data() const { return m_data.get(); }
   uint32_t CellIndex(uint8_t red, uint8_t green, uint8_t blue) const {
     return ((static_cast<uint32_t>(red >> m_shift) << m_bits | static_cast<uint32_t>(green >> m_shift))
             << m_bits) | static_cast<uint32_t>(blue >> m_shift);
@@ -31,7 +31,8 @@ class SkinTable {
   std::unique_ptr<uint8_t[]> m_data;
 };
 
-// The built-in skin model: ascending 64-level cell indices ended by -1.
+// The built-in skin model: ascending cell indices of a kBuiltinSkinLevels-level table ended by -1.
+constexpr uint32_t kBuiltinSkinLevels = 64;
 extern const int32_t kBuiltinSkinCells[];
 extern const uint32_t kBuiltinSkinCellCount;  // entries before the -1
 

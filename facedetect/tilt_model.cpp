@@ -12,6 +12,21 @@ constexpr int16_t kHalfTable[48] = {
     389,  455,  483,  468,  488,  443,  429,  441,  244,  372,  394,  0,
     392,  300,  370,  497,  413,  446,  524,  526,  481,  433,  431,  0};
 
+// NormalizeProfile's range.
+constexpr double kNormalizedTop = 10000.0;
+// Shifts are accepted below these distances: the coarse search (in the face search) and the
+// fine estimate of a marked face.
+constexpr int32_t kMaxCoarseDistance = 450000;
+constexpr int32_t kMaxFineDistance = 400000;
+// The coarse search reaches this many sectors (60 degrees) either way of upright.
+constexpr int kCoarseReach = 4;
+// How much of the mean difference is forgiven: a brighter or darker face keeps its shape.
+constexpr double kMeanWeight = 0.00016946;
+// Distances below this turn into positive likenesses for the interpolation.
+constexpr int32_t kLikenessBase = 1000000;
+constexpr double kSectorDegrees = 360.0 / TiltModel::kSectors;
+constexpr double kFullTurn = 360.0;
+
 }  // namespace
 
 void TiltModel::Build() {
@@ -42,7 +57,7 @@ bool TiltModel::NormalizeProfile(int32_t v[kSectors]) {
   }
   // A flat profile (one uniform grey) has no shape to compare.
   if (max <= min) return false;
-  const double f = 10000.0 / (static_cast<double>(max) - min);
+  const double f = kNormalizedTop / (static_cast<double>(max) - min);
   for (int k = 0; k < kSectors; ++k) v[k] = static_cast<int32_t>(f * (static_cast<double>(v[k]) - min));
   return true;
 }
@@ -56,15 +71,15 @@ int32_t TiltModel::ShiftDistance(const int32_t h[kSectors], int s) const {
     q += (t * t) >> 9;
     e += t;
   }
-  return q - static_cast<int32_t>(static_cast<double>(e) * e * 0.00016946);
+  return q - static_cast<int32_t>(static_cast<double>(e) * e * kMeanWeight);
 }
 
-int TiltModel::CoarseTilt(int32_t h[kSectors], int32_t* bestDistance) const {
+int TiltModel::CoarseTilt(int32_t h[kSectors]) const {
   int best = -1;
-  int32_t min = 450000;
+  int32_t min = kMaxCoarseDistance;
   if (NormalizeProfile(h)) {
     for (int s = 0; s < kSectors; ++s) {
-      if (s > 4 && s < 20) continue;
+      if (s > kCoarseReach && s < kSectors - kCoarseReach) continue;
       const int32_t d = ShiftDistance(h, s);
       if (d < min) {
         min = d;
@@ -72,7 +87,6 @@ int TiltModel::CoarseTilt(int32_t h[kSectors], int32_t* bestDistance) const {
       }
     }
   }
-  if (bestDistance != nullptr) *bestDistance = min;
   return best;
 }
 
@@ -80,7 +94,7 @@ double TiltModel::EstimateTilt(int32_t h[kSectors]) const {
   if (!NormalizeProfile(h)) return -1.0;
   int32_t d[kSectors];
   int best = -1;
-  int32_t min = 400000;
+  int32_t min = kMaxFineDistance;
   for (int s = 0; s < kSectors; ++s) {
     d[s] = ShiftDistance(h, s);
     if (d[s] < min) {
@@ -89,17 +103,18 @@ double TiltModel::EstimateTilt(int32_t h[kSectors]) const {
     }
   }
   if (best < 0) return -1.0;
-  const int32_t m = 1000000 - min;
-  const int32_t l = 1000000 - d[(best + 23) % kSectors];
-  const int32_t r = 1000000 - d[(best + 1) % kSectors];
+  // Between the best shift and the likelier of its neighbours, weighted by their likenesses.
+  const int32_t m = kLikenessBase - min;
+  const int32_t l = kLikenessBase - d[(best + kSectors - 1) % kSectors];
+  const int32_t r = kLikenessBase - d[(best + 1) % kSectors];
   double angle;
   if (l <= 0 && r <= 0)
-    angle = best * 15;
+    angle = best * kSectorDegrees;
   else if (r > l)
-    angle = ((best + 1) * r + best * m) * 15.0 / (r + m);
+    angle = ((best + 1) * r + best * m) * kSectorDegrees / (r + m);
   else
-    angle = ((best - 1) * l + best * m) * 15.0 / (l + m);
-  if (angle < 0) angle += 360;
+    angle = ((best - 1) * l + best * m) * kSectorDegrees / (l + m);
+  if (angle < 0) angle += kFullTurn;
   return angle;
 }
 

@@ -19,14 +19,13 @@ class TiltModel {
   // Weighted distance of a normalised profile from the model turned by shift sectors (0...23).
   int32_t ShiftDistance(const int32_t profile[kSectors], int shift) const;
   // Best shift within +-60 degrees (0...4, 20...23) below 450000, or -1; normalises the profile.
-  // bestDistance, when given, receives the smallest distance seen (450000 if none was below).
-  int CoarseTilt(int32_t profile[kSectors], int32_t* bestDistance = nullptr) const;
+  int CoarseTilt(int32_t profile[kSectors]) const;
   // Tilt in degrees [0, 360) interpolated between sector steps, or -1 when no shift is below
   // 400000 (or the profile is flat); normalises the profile.
   double EstimateTilt(int32_t profile[kSectors]) const;
 
-  const int32_t* Profile() const { return m_profile; }
-  const int32_t* Weights() const { return m_weights; }
+  const int32_t* profile() const { return m_profile; }
+  const int32_t* weights() const { return m_weights; }
 
  private:
   int32_t m_profile[kSpan] = {};

@@ -29,6 +29,9 @@ struct DibSection {
 
 using BitmapHandle = DibSection*;
 
+// The depth of true-colour pixels (blue, green, red), the one depth faces are searched in.
+constexpr int32_t kTrueColorBits = 24;
+
 // Row stride of the DIB layout: ((width * bitsPerPixel + 31) / 32) * 4.
 int64_t DibStride(int32_t width, int32_t bitsPerPixel);
 

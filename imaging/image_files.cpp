@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "imaging/bmp_layout.h"
 #include "imaging/dib_image.h"
 #include "imaging/dib_qimage.h"
 
@@ -21,11 +22,12 @@ namespace {
 int BmpBitCount(const QString& name) {
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray head = file.read(30);
-  if (head.size() < 30 || head[0] != 'B' || head[1] != 'M') return 0;
+  const QByteArray head = file.read(bmp::kBitCountAt + 2);
+  if (head.size() < bmp::kBitCountAt + 2 || head[0] != 'B' || head[1] != 'M') return 0;
   auto u8 = [&](int i) { return static_cast<uint8_t>(head[i]); };
-  const uint32_t headerSize = u8(14) | u8(15) << 8 | u8(16) << 16 | uint32_t{u8(17)} << 24;
-  const int at = headerSize == 12 ? 24 : 28;  // the old 12-byte header has 16-bit sizes
+  const int size = bmp::kInfoSizeAt;
+  const uint32_t headerSize = u8(size) | u8(size + 1) << 8 | u8(size + 2) << 16 | uint32_t{u8(size + 3)} << 24;
+  const int at = headerSize == bmp::kCoreInfoSize ? bmp::kCoreBitCountAt : bmp::kBitCountAt;
   return u8(at) | u8(at + 1) << 8;
 }
 

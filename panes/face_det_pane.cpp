@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "codepage/gbk.h"
-#include "imaging/dib_image.h"
+#include "facedetect/face_command.h"
 #include "imaging/dib_qimage.h"
 #include "panes/fitted_rect.h"
 #include "panes/img_show_box.h"
@@ -22,15 +22,32 @@ namespace {
 
 // Captions by state (detecting, finished) and box, in the device's GBK.
 const std::string& CaptionText(int set, int box) {
-  static const std::string kCaptions[2][3] = {
+  static const std::string kCaptions[2][CFaceDetPane::kBoxes] = {
       {gbk::FromUtf8("原始图象"), gbk::FromUtf8("肤色象素点"), gbk::FromUtf8("肤色块")},
       {gbk::FromUtf8("人脸检测结果"), gbk::FromUtf8("肤色象素点"), gbk::FromUtf8("肤色块")},
   };
   return kCaptions[set][box];
 }
 
-// Left edge of box i's caption; its frame starts 10 pixels further left.
-int BoxX(int i) { return 10 + 135 * i; }
+// The three boxes stand side by side, one every kBoxPitch pixels.
+constexpr int kBoxPitch = 135;
+// Box 0's caption starts at kCaptionLeft; its frame starts kFrameInset further left, at row
+// kFrameTop, and is kFrameWidth x kFrameHeight (right and bottom exclusive).
+constexpr int kCaptionLeft = 10;
+constexpr int kFrameInset = 10;
+constexpr int kFrameTop = 5;
+constexpr int kFrameWidth = 132;
+constexpr int kFrameHeight = 136;
+// Top-left corner of box 0's fitted image area.
+constexpr QPoint kImageOrigin(2, 11);
+// Box 0's click zone, both corners inside.
+constexpr QPoint kZoneTopLeft(23, 36);
+constexpr QPoint kZoneBottomRight(103, 111);
+// Where the idle pane's title starts.
+constexpr QPoint kTitleOrigin(100, 43);
+
+// Left edge of box i's caption.
+int BoxX(int i) { return kCaptionLeft + kBoxPitch * i; }
 
 }  // namespace
 
@@ -54,7 +71,7 @@ CFaceDetPane::~CFaceDetPane() {
 
 bool CFaceDetPane::IsDetectionRunning() {
   std::lock_guard lock(m_engine);
-  return m_engine.Worker() != nullptr;
+  return m_engine.worker() != nullptr;
 }
 
 bool CFaceDetPane::OpenAndDetect() {
@@ -66,32 +83,24 @@ bool CFaceDetPane::OpenAndDetect() {
   QString path;
   if (!prompts.OpenFile(this, kFilters, &path)) return false;
 
-  DibImage image;
-  if (image.Load(QFile::encodeName(path).constData()) < 0) {
-    prompts.Message(this, QStringLiteral("Failed to load the file!"));
-    return false;
+  const FaceOutcome outcome = StartFaceCommand(m_engine, QFile::encodeName(path).toStdString());
+  if (outcome != FaceOutcome::kStarted) {
+    prompts.Message(this, QString::fromLatin1(FaceOutcomeMessage(outcome)));
   }
-  if (image.BitsPerPixel() != 24) {
-    prompts.Message(this, QStringLiteral("Use TureColor(24Bit) image only"));
-    return false;
-  }
-  if (IsDetectionRunning()) {
-    prompts.Message(this, QStringLiteral("The last detection is not finished,please wait"));
-    return false;
-  }
-  // The engine starts its worker in the device's order: worker stored, old bitmaps released, size
-  // set, the photo handed over, then the thread runs.
-  return m_engine.StartDetection(image);
+  return outcome == FaceOutcome::kStarted;
 }
 
 const char* CFaceDetPane::Caption(EngineState state, int box) {
   return CaptionText(state == kEngineFinished ? 1 : 0, box).c_str();
 }
 
-QRect CFaceDetPane::Zone(int i) { return QRect(QPoint(23 + 135 * i, 36), QPoint(103 + 135 * i, 111)); }
+QRect CFaceDetPane::Zone(int i) {
+  const QPoint shift(kBoxPitch * i, 0);
+  return QRect(kZoneTopLeft + shift, kZoneBottomRight + shift);
+}
 
 int CFaceDetPane::ZoneAt(QPoint p) {
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < kBoxes; ++i)
     if (Zone(i).contains(p)) return i;
   return kNoZone;
 }
@@ -116,21 +125,20 @@ void CFaceDetPane::paintEvent(QPaintEvent*) {
   painter.setBackground(Qt::white);
 
   std::lock_guard lock(m_engine);
-  const EngineState state = m_engine.State();
+  const EngineState state = m_engine.state();
   if (state == kEngineIdle) {
-    TextAt(painter, 100, 43, QStringLiteral("人脸检测"));
+    TextAt(painter, kTitleOrigin.x(), kTitleOrigin.y(), QStringLiteral("人脸检测"));
     return;
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kBoxes; ++i) {
     const int x = BoxX(i);
-    // Frame (x - 10, 5)-(x + 123, 142), right and bottom exclusive.
-    painter.drawRect(x - 10, 5, 132, 136);
+    painter.drawRect(x - kFrameInset, kFrameTop, kFrameWidth, kFrameHeight);
     TextAt(painter, x, 0, QStringFromGbk(Caption(state, i)));
   }
-  const BitmapHandle bitmaps[3] = {m_engine.SourceBitmap(), m_engine.SkinBitmap(), m_engine.CandidateBitmap()};
-  for (int i = 0; i < 3; ++i)
-    DrawFitted(&painter, bitmaps[i], 2 + 135 * i, 11, kImageBox, kImageBox, static_cast<int>(m_engine.Width()),
-               static_cast<int>(m_engine.Height()), 0, 0);
+  const BitmapHandle bitmaps[kBoxes] = {m_engine.sourceBitmap(), m_engine.skinBitmap(), m_engine.candidateBitmap()};
+  for (int i = 0; i < kBoxes; ++i)
+    DrawFitted(&painter, bitmaps[i], kImageOrigin.x() + kBoxPitch * i, kImageOrigin.y(), kImageBox, kImageBox,
+               static_cast<int>(m_engine.width()), static_cast<int>(m_engine.height()), 0, 0);
 }
 
 void CFaceDetPane::SetHoverZone(int zone) {
@@ -148,11 +156,12 @@ void CFaceDetPane::mousePressEvent(QMouseEvent* event) {
   std::lock_guard lock(m_engine);
   // A new photo handed over before the worker's first step finds the engine still idle: its box
   // opens with the detecting captions.
-  const EngineState state = m_engine.State();
-  const BitmapHandle bitmaps[3] = {m_engine.SourceBitmap(), m_engine.SkinBitmap(), m_engine.CandidateBitmap()};
+  const EngineState state = m_engine.state();
+  const BitmapHandle bitmaps[kBoxes] = {m_engine.sourceBitmap(), m_engine.skinBitmap(), m_engine.candidateBitmap()};
   if (m_nHoverZone < kNoZone && bitmaps[m_nHoverZone] != nullptr) {
     // Unparented and self-deleting: the box lives on whatever the pane does next.
-    new CImgShowBox(bitmaps[m_nHoverZone], Caption(state, m_nHoverZone), true, true, nullptr, true);
+    new CImgShowBox(bitmaps[m_nHoverZone], Caption(state, m_nHoverZone),
+                    {.image = BoxImage::kCopy, .showNow = true, .deleteOnClose = true});
   }
 }
 

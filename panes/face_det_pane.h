@@ -19,11 +19,13 @@ class CFaceDetPane : public CPane {
   Q_OBJECT
 
  public:
-  static constexpr int kNoZone = 3;
+  // The photo, the skin map and the candidate regions.
+  static constexpr int kBoxes = 3;
+  static constexpr int kNoZone = kBoxes;
   // The white painted area; nothing outside it is painted.
   static constexpr int kPaintedWidth = 500;
   static constexpr int kPaintedHeight = 200;
-  // Fitted image areas: 129 x 129 with top left (2 + 135 i, 11).
+  // Fitted image areas, one per box.
   static constexpr int kImageBox = 129;
 
   explicit CFaceDetPane(QWidget* parent = nullptr);
@@ -40,7 +42,7 @@ class CFaceDetPane : public CPane {
   static void DrawFitted(QPainter* dc, BitmapHandle bitmap, int x, int y, int boxWidth, int boxHeight,
                          int srcWidth, int srcHeight, int xSrc, int ySrc);
 
-  // Caption of box i (0..2) in a state (detecting or finished), GBK.
+  // Caption of box i in a state (detecting or finished), GBK.
   static const char* Caption(EngineState state, int box);
   // Click and cursor zone of image i.
   static QRect Zone(int i);

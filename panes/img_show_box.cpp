@@ -24,8 +24,17 @@ namespace {
 
 // The base units of the box's template font, the 8-point shell font.
 constexpr QSize kTemplateBaseUnits(6, 13);
+// The box's template, in dialog units.
+constexpr QRect kOnTopRect(4, 3, 34, 11);
+constexpr QRect kSaveAsRect(40, 3, 34, 11);
+constexpr QRect kReadoutRect(81, 4, 110, 9);
+constexpr int kLineTop = 16;
+constexpr int kLineWidth = 147;
+constexpr QSize kTemplateSize(258, 158);
+// The client area around the image: the controls above it and a margin.
+constexpr QSize kClientMargin(15, 44);
 
-QRect DluRect(int x, int y, int w, int h) { return DialogUnitsToPixels(QRect(x, y, w, h), kTemplateBaseUnits); }
+QRect DluRect(const QRect& units) { return DialogUnitsToPixels(units, kTemplateBaseUnits); }
 
 bool EndsWithIgnoringCase(const QString& name, const QString& suffix) {
   return name.endsWith(suffix, Qt::CaseInsensitive);
@@ -33,19 +42,19 @@ bool EndsWithIgnoringCase(const QString& name, const QString& suffix) {
 
 }  // namespace
 
-CImgShowBox::CImgShowBox(BitmapHandle bitmap, const char* gbkCaption, bool copy, bool show,
-                         QWidget* parent, bool autoDelete)
+CImgShowBox::CImgShowBox(BitmapHandle bitmap, const char* gbkCaption, const ShowBoxOptions& options,
+                         QWidget* parent)
     : QDialog(parent), m_framePen(Qt::black, 1, Qt::SolidLine) {
   m_framePen.setCosmetic(true);
-  if (CreateBox(parent, autoDelete, show)) SetImage(bitmap, gbkCaption, copy);
+  if (CreateBox(parent, options)) SetImage(bitmap, gbkCaption, options.image);
 }
 
 CImgShowBox::~CImgShowBox() = default;
 
-bool CImgShowBox::CreateBox(QWidget* parent, bool autoDelete, bool show) {
-  m_bAutoDelete = autoDelete;
+bool CImgShowBox::CreateBox(QWidget* parent, const ShowBoxOptions& options) {
+  m_bAutoDelete = options.deleteOnClose;
   if (parent != parentWidget()) setParent(parent, windowFlags());
-  setAttribute(Qt::WA_DeleteOnClose, autoDelete);
+  setAttribute(Qt::WA_DeleteOnClose, options.deleteOnClose);
   setWindowTitle(QStringLiteral("Dialog"));
   setMouseTracking(true);
 
@@ -53,35 +62,35 @@ bool CImgShowBox::CreateBox(QWidget* parent, bool autoDelete, bool show) {
   m_onTop->setObjectName(QString::number(kOnTopId));
   m_onTop->setCheckable(true);
   m_onTop->setAutoDefault(false);
-  m_onTop->setGeometry(DluRect(4, 3, 34, 11));
+  m_onTop->setGeometry(DluRect(kOnTopRect));
   connect(m_onTop, &QPushButton::clicked, this, &CImgShowBox::OnTopClicked);
 
   m_saveAs = new QPushButton(QStringLiteral("Save As"), this);
   m_saveAs->setObjectName(QString::number(kSaveAsId));
   m_saveAs->setAutoDefault(false);
-  m_saveAs->setGeometry(DluRect(40, 3, 34, 11));
+  m_saveAs->setGeometry(DluRect(kSaveAsRect));
   connect(m_saveAs, &QPushButton::clicked, this, &CImgShowBox::SaveAs);
 
   m_readout = new QLabel(QStringLiteral("Static"), this);
   m_readout->setObjectName(QString::number(kReadoutId));
   m_readout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  m_readout->setGeometry(DluRect(81, 4, 110, 9));
+  m_readout->setGeometry(DluRect(kReadoutRect));
   // Moves over the readout still read out the pixel under the pointer.
   m_readout->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(0, DluRect(0, 16, 0, 0).y(), DluRect(0, 0, 147, 0).width(), 2);
+  line->setGeometry(0, DluRect(QRect(0, kLineTop, 0, 0)).y(), DluRect(QRect(0, 0, kLineWidth, 0)).width(), 2);
 
-  resize(DluRect(0, 0, 258, 158).size());
-  if (show) this->show();
+  resize(DluRect(QRect(QPoint(0, 0), kTemplateSize)).size());
+  if (options.showNow) show();
   return true;
 }
 
-bool CImgShowBox::SetImage(BitmapHandle bitmap, const char* gbkCaption, bool copy) {
+bool CImgShowBox::SetImage(BitmapHandle bitmap, const char* gbkCaption, BoxImage image) {
   m_image.Destroy();
-  if (copy) {
+  if (image == BoxImage::kCopy) {
     if (bitmap != nullptr) {
       const DibSection& src = *bitmap;
       const int32_t height = src.headerHeight < 0 ? -src.headerHeight : src.headerHeight;
@@ -106,7 +115,7 @@ bool CImgShowBox::SetImage(BitmapHandle bitmap, const char* gbkCaption, bool cop
   setWindowTitle(QStringFromGbk(title));
 
   // The outer size's rule, less the frame of one border on each side and the caption bar.
-  resize(m_image.Width() + 15, m_image.Height() + 44);
+  resize(m_image.Width() + kClientMargin.width(), m_image.Height() + kClientMargin.height());
   // Centred on the owner, else on the screen.
   const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
                                     : (screen() ? screen()->availableGeometry() : QRect());
@@ -116,7 +125,8 @@ bool CImgShowBox::SetImage(BitmapHandle bitmap, const char* gbkCaption, bool cop
 }
 
 QSize CImgShowBox::OuterSizeFor(int imageWidth, int imageHeight, int border, int captionHeight) {
-  return QSize(imageWidth + 2 * border + 15, imageHeight + captionHeight + 2 * border + 44);
+  return QSize(imageWidth + 2 * border + kClientMargin.width(),
+               imageHeight + captionHeight + 2 * border + kClientMargin.height());
 }
 
 QSize CImgShowBox::OuterSize() const {

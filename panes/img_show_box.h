@@ -16,6 +16,16 @@ class QPushButton;
 
 namespace orvane {
 
+// Whose the shown bitmap is: the box's private copy (the bitmap stays its owner's) or the bitmap
+// itself, taken over.
+enum class BoxImage { kCopy, kTakeOver };
+
+struct ShowBoxOptions {
+  BoxImage image = BoxImage::kCopy;
+  bool showNow = true;
+  bool deleteOnClose = false;
+};
+
 class CImgShowBox : public QDialog {
   Q_OBJECT
 
@@ -28,14 +38,13 @@ class CImgShowBox : public QDialog {
   static constexpr int kImageX = 5;
   static constexpr int kImageY = 34;
 
-  // gbkCaption may be null (the title then starts with " - "). With copy, the bitmap stays its
-  // owner's; without, the box takes it over. With autoDelete, closing the box deletes it.
-  CImgShowBox(BitmapHandle bitmap, const char* gbkCaption, bool copy, bool show, QWidget* parent,
-              bool autoDelete);
+  // gbkCaption may be null (the title then starts with " - ").
+  CImgShowBox(BitmapHandle bitmap, const char* gbkCaption, const ShowBoxOptions& options,
+              QWidget* parent = nullptr);
   ~CImgShowBox() override;
 
-  virtual bool CreateBox(QWidget* parent, bool autoDelete, bool show);
-  bool SetImage(BitmapHandle bitmap, const char* gbkCaption, bool copy);
+  virtual bool CreateBox(QWidget* parent, const ShowBoxOptions& options);
+  bool SetImage(BitmapHandle bitmap, const char* gbkCaption, BoxImage image);
   void SaveAs();
 
   const DibImage& image() const { return m_image; }

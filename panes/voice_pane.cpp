@@ -16,10 +16,32 @@
 
 namespace orvane {
 
+namespace {
+
+// Every plot is true colour.
+constexpr int kPlotBitsPerPixel = 24;
+constexpr int kPlotBytesPerPixel = kPlotBitsPerPixel / 8;
+// The waveform: a full-scale sample (of 65536 steps) reaches 43 rows from the middle row.
+constexpr int kWaveMiddleRow = 28;
+constexpr int kWaveRowsAtFullScale = 43;
+constexpr int kSampleSteps = 65536;
+// Where the plots stand in the pane.
+constexpr QPoint kWaveOrigin(2, 11);
+constexpr int kWaveFrameTop = 5;
+constexpr int kWaveFrameBottom = 70;
+constexpr int kSpectrogramFrameTop = 76;
+constexpr int kSpectrogramLabelTop = 71;
+constexpr int kSpectrogramTop = 82;
+constexpr int kLabelIndent = 10;
+// A plot keeps this far inside its frame on each side.
+constexpr int kPlotInset = 2;
+
+}  // namespace
+
 CVoicePane::CVoicePane(QWidget* parent)
     : CPane(parent), m_defaultOutput(std::make_unique<QtAudioOutput>()), m_clip(m_defaultOutput.get()) {
   setCursor(Qt::SizeAllCursor);
-  m_waveform.Create(kWaveWidth, kWaveHeight, 24);
+  m_waveform.Create(kWaveWidth, kWaveHeight, kPlotBitsPerPixel);
 }
 
 CVoicePane::~CVoicePane() {
@@ -40,23 +62,27 @@ bool CVoicePane::OpenAndRecognize() {
 
   VoiceCommandResult result;
   // Played as loaded; a failed playback (no device) is ignored.
-  const VoiceOutcome outcome = RecognizeVoiceCommand(m_clip, QFile::encodeName(path).toStdString(), true, result);
+  const VoiceOutcome outcome =
+      RecognizeVoiceCommand(m_clip, QFile::encodeName(path).toStdString(), VoicePlayback::kPlayWhenLoaded, result);
   if (outcome != VoiceOutcome::kRecognized) {
     prompts.Message(this, QString::fromLatin1(VoiceOutcomeMessage(outcome)));
     return false;
   }
   if (m_pStatus) m_pStatus->SetText(result.status);
-
-  PlotWaveform();
-  const CommandTemplate& best = CommandTemplates()[result.template_index];
-  m_inputSpectrogram.Destroy();
-  if (m_inputSpectrogram.Create(static_cast<int32_t>(result.utterance.frame_count), 8, 24))
-    PlotSpectrogram(m_inputSpectrogram, result.utterance.frame_count, result.utterance.values.data());
-  m_templateSpectrogram.Destroy();
-  if (best.frame_count > 0 && m_templateSpectrogram.Create(best.frame_count, 8, 24))
-    PlotSpectrogram(m_templateSpectrogram, static_cast<uint32_t>(best.frame_count), best.values);
+  PlotResult(result);
   repaint();
   return true;
+}
+
+void CVoicePane::PlotResult(const VoiceCommandResult& result) {
+  PlotWaveform();
+  const CommandTemplate& best = CommandTemplates()[result.templateIndex];
+  m_inputSpectrogram.Destroy();
+  if (m_inputSpectrogram.Create(static_cast<int32_t>(result.utterance.frameCount), kBandsPerFrame, kPlotBitsPerPixel))
+    PlotSpectrogram(m_inputSpectrogram, result.utterance.frameCount, result.utterance.values.data());
+  m_templateSpectrogram.Destroy();
+  if (best.frameCount > 0 && m_templateSpectrogram.Create(best.frameCount, kBandsPerFrame, kPlotBitsPerPixel))
+    PlotSpectrogram(m_templateSpectrogram, static_cast<uint32_t>(best.frameCount), best.values);
 }
 
 void CVoicePane::PlotWaveform() {
@@ -69,22 +95,22 @@ void CVoicePane::PlotWaveform() {
   for (int x = 0; x < kWaveWidth; ++x) {
     int32_t p = 0, q = 0;
     m_clip.Envelope(static_cast<uint32_t>(x) * step, step, p, q);
-    int32_t top = p * 43 / 65536;
-    int32_t bottom = q * 43 / 65536;
+    int32_t top = p * kWaveRowsAtFullScale / kSampleSteps;
+    int32_t bottom = q * kWaveRowsAtFullScale / kSampleSteps;
     if (top < 1) top = 1;
     if (bottom > -1) bottom = -1;
-    // The line (x, 28 - top) to (x, 28 - bottom), its end point left out.
-    dc->fillRect(x, 28 - top, 1, top - bottom, pen);
+    // The line (x, middle - top) to (x, middle - bottom), its end point left out.
+    dc->fillRect(x, kWaveMiddleRow - top, 1, top - bottom, pen);
   }
   m_waveform.ReturnDc();
 }
 
 void CVoicePane::PlotSpectrogram(DibImage& image, uint32_t frameCount, const uint8_t* values) {
   for (uint32_t j = 0; j + 1 < frameCount; ++j) {
-    for (int k = 0; k < 8; ++k) {
-      const uint8_t v = values[j * 8 + static_cast<uint32_t>(k)];
+    for (uint32_t k = 0; k < kBandsPerFrame; ++k) {
+      const uint8_t v = values[j * kBandsPerFrame + k];
       // Row 0 at the top holds the lowest band; pixels are blue, green, red.
-      uint8_t* pixel = image.Bits() + static_cast<int64_t>(k) * image.Pitch() + j * 3;
+      uint8_t* pixel = image.Bits() + static_cast<int64_t>(k) * image.Pitch() + j * kPlotBytesPerPixel;
       pixel[0] = static_cast<uint8_t>(v / 2);
       pixel[1] = v;
       pixel[2] = static_cast<uint8_t>(v / 2);
@@ -107,21 +133,26 @@ void CVoicePane::paintEvent(QPaintEvent*) {
   const auto frame = [&](int left, int top, int right, int bottom) {
     painter.drawRect(left, top, right - left - 1, bottom - top - 1);
   };
-  frame(0, 5, w, 70);
-  frame(0, 76, w / 2 - 1, h);
-  frame(w / 2 + 1, 76, w, h);
-  TextAt(painter, 10, 0, QStringLiteral("原始输入波形"));
-  TextAt(painter, 10, 71, QStringLiteral("输入波形的FFT谱"));
-  TextAt(painter, w / 2 + 11, 71, QStringLiteral("最接近的样本FFT谱"));
+  // The two spectrogram frames leave the middle column of the pane free.
+  const int leftEnd = w / 2 - 1;
+  const int rightStart = w / 2 + 1;
+  frame(0, kWaveFrameTop, w, kWaveFrameBottom);
+  frame(0, kSpectrogramFrameTop, leftEnd, h);
+  frame(rightStart, kSpectrogramFrameTop, w, h);
+  TextAt(painter, kLabelIndent, 0, QStringLiteral("原始输入波形"));
+  TextAt(painter, kLabelIndent, kSpectrogramLabelTop, QStringLiteral("输入波形的FFT谱"));
+  TextAt(painter, rightStart + kLabelIndent, kSpectrogramLabelTop, QStringLiteral("最接近的样本FFT谱"));
 
-  m_waveform.Draw(&painter, 2, 11, kWaveWidth, kWaveHeight, 0, 0, kWaveWidth, kWaveHeight);
+  m_waveform.Draw(&painter, kWaveOrigin.x(), kWaveOrigin.y(), kWaveWidth, kWaveHeight, 0, 0, kWaveWidth, kWaveHeight);
   // Stretched in the halftone manner: each frame and band a block of its own colour.
   const auto stretched = [&](const DibImage& plot, int x, int y, int plotWidth, int plotHeight) {
     if (plot.Bitmap() == nullptr || plotWidth < 1 || plotHeight < 1) return;
     painter.drawImage(QPoint(x, y), HalftoneStretch(DisplayedImage(*plot.Bitmap()), plotWidth, plotHeight));
   };
-  stretched(m_inputSpectrogram, 2, 82, w / 2 - 5, h - 84);
-  stretched(m_templateSpectrogram, w / 2 + 3, 82, w - w / 2 - 5, h - 84);
+  const int plotHeight = h - kSpectrogramTop - kPlotInset;
+  stretched(m_inputSpectrogram, kPlotInset, kSpectrogramTop, leftEnd - 2 * kPlotInset, plotHeight);
+  stretched(m_templateSpectrogram, rightStart + kPlotInset, kSpectrogramTop, w - rightStart - 2 * kPlotInset,
+            plotHeight);
 }
 
 void CVoicePane::mousePressEvent(QMouseEvent* event) {

@@ -9,6 +9,7 @@
 #include "widgetkit/pane.h"
 #include "imaging/dib_image.h"
 #include "voice/feature_sequence.h"
+#include "voice/voice_command.h"
 #include "voice/wave_clip.h"
 
 namespace orvane {
@@ -42,8 +43,10 @@ class CVoicePane : public CPane {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // The waveform and the two spectrograms of a recognised recording.
+  void PlotResult(const VoiceCommandResult& result);
   void PlotWaveform();
-  // A frame count x 8 image of the sequence's bands; the last column stays black.
+  // A frame count x kBandsPerFrame image of the sequence's bands; the last column stays black.
   static void PlotSpectrogram(DibImage& image, uint32_t frameCount, const uint8_t* values);
 
   std::unique_ptr<AudioOutput> m_defaultOutput;

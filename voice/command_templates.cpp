@@ -3,25 +3,18 @@
 #include <array>
 #include <cstring>
 
+#include "voice/little_endian.h"
+
 namespace orvane {
 
 // From data/templates.bin, by the build.
 extern const unsigned char kCommandTemplateBytes[kCommandTemplateCount * kTemplateRecordSize];
 
-namespace {
-
-int32_t LittleEndian32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-}  // namespace
-
 CommandTemplate DecodeCommandTemplate(const uint8_t* record) {
   CommandTemplate t;
-  t.word_index = LittleEndian32(record);
-  t.frame_count = LittleEndian32(record + 4);
-  std::memcpy(t.values, record + 8, sizeof t.values);
+  t.wordIndex = static_cast<int32_t>(LittleEndian32(record));
+  t.frameCount = static_cast<int32_t>(LittleEndian32(record + sizeof(int32_t)));
+  std::memcpy(t.values, record + 2 * sizeof(int32_t), sizeof t.values);
   return t;
 }
 

@@ -1,6 +1,7 @@
 #include "voice/command_words.h"
 
 #include <array>
+#include <string_view>
 
 #include "codepage/gbk.h"
 
@@ -22,19 +23,18 @@ constexpr std::array<std::string_view, kCommandWordCount> kWordsUtf8 = {
     "样式(yangshi)",  "页面(yemian)",     "预览(yulan)",    "主题(zhuti)",      "字体(ziti)",
 };
 
-int Clamp(int index) { return index < 0 || index >= kCommandWordCount ? 0 : index; }
+// Indices outside the table name the first word.
+int KnownOrFirst(int index) { return index < 0 || index >= kCommandWordCount ? 0 : index; }
 
 }  // namespace
 
-std::string_view CommandWordUtf8(int index) { return kWordsUtf8[Clamp(index)]; }
-
 const std::string& CommandWord(int index) {
-  static const std::array<std::string, kCommandWordCount> gbk_words = [] {
+  static const std::array<std::string, kCommandWordCount> gbkWords = [] {
     std::array<std::string, kCommandWordCount> words;
     for (int i = 0; i < kCommandWordCount; ++i) words[i] = gbk::FromUtf8(kWordsUtf8[i]);
     return words;
   }();
-  return gbk_words[Clamp(index)];
+  return gbkWords[KnownOrFirst(index)];
 }
 
 }  // namespace orvane

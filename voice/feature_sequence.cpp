@@ -6,11 +6,11 @@ namespace orvane {
 
 FeatureSequence ExtractFeatures(WaveClip& clip) {
   FeatureSequence features;
-  if (clip.IsEmpty() || clip.Format().bits_per_sample != 16) return features;
+  if (clip.IsEmpty() || clip.Format().bitsPerSample != WaveClip::kAnalysedBitsPerSample) return features;
   clip.Normalize();
   uint32_t start = 0, end = 0;
   if (!clip.FindEndPoints(start, end)) return features;
-  features.frame_count = clip.SpectralFrames(kTransformSize, start, end, kBandsPerFrame, features.values);
+  features.frameCount = clip.SpectralFrames(kTransformSize, start, end, kBandsPerFrame, features.values);
   return features;
 }
 

@@ -13,13 +13,12 @@ constexpr uint32_t kBandsPerFrame = 8;
 constexpr uint32_t kTransformSize = 512;
 
 struct FeatureSequence {
-  uint32_t frame_count = 0;
-  uint32_t values_per_frame = kBandsPerFrame;
+  uint32_t frameCount = 0;
   std::vector<uint8_t> values;  // frame-major: band b of frame k at k * 8 + b
 };
 
 // Normalises the clip's 16-bit samples in place, finds the spoken stretch and
-// makes its spectrogram. No frames (frame_count 0) when the clip is not
+// makes its spectrogram. No frames (frameCount 0) when the clip is not
 // 16-bit, or too short or too quiet to hold a 512-sample stretch of speech.
 FeatureSequence ExtractFeatures(WaveClip& clip);
 

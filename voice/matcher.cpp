@@ -1,61 +1,53 @@
 #include "voice/matcher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+#include "voice/command_words.h"
 
 namespace orvane {
 
-FrameRun FramesOf(const FeatureSequence& sequence) {
-  uint32_t count = sequence.values.size() >= static_cast<size_t>(sequence.frame_count) * kBandsPerFrame
-                       ? sequence.frame_count
-                       : static_cast<uint32_t>(sequence.values.size() / kBandsPerFrame);
-  return {sequence.values.data(), count};
+namespace {
+
+constexpr int kLastWordIndex = kCommandWordCount - 1;
+
+using MeanFrame = std::array<double, kBandsPerFrame>;
+
+MeanFrame MeanOf(FrameRun run) {
+  MeanFrame mean{};
+  const uint32_t frames = std::min<uint32_t>(run.frameCount, kAlignedFrameCap);
+  if (frames == 0) return mean;
+  std::array<uint32_t, kBandsPerFrame> sums{};
+  for (uint32_t k = 0; k < frames; ++k)
+    for (uint32_t b = 0; b < kBandsPerFrame; ++b) sums[b] += run.values[k * kBandsPerFrame + b];
+  for (uint32_t b = 0; b < kBandsPerFrame; ++b) mean[b] = static_cast<double>(sums[b]) / frames;
+  return mean;
 }
 
-FrameRun FramesOf(const CommandTemplate& record) {
-  int32_t count = std::clamp(record.frame_count, 0, kTemplateFrameCap);
-  return {record.values, static_cast<uint32_t>(count)};
+double SquaredDistance(const MeanFrame& a, const MeanFrame& b) {
+  double sum = 0.0;
+  for (uint32_t j = 0; j < kBandsPerFrame; ++j) sum += (a[j] - b[j]) * (a[j] - b[j]);
+  return sum;
 }
 
-double FrameDistance(const uint8_t* a, const uint8_t* b, int n) {
-  // Integer partial sums are exact in a double as well (at most n x 65025),
-  // so summing in integers gives the same result, faster.
-  int64_t sum = 0;
-  for (int j = 0; j < n; ++j) {
-    int d = static_cast<int>(a[j]) - static_cast<int>(b[j]);
-    sum += d * d;
-  }
-  return std::sqrt(static_cast<double>(sum));
+// Templates whose average frame lies nearest the utterance's first: a good
+// score found early lets the alignments of the others stop after a few rows.
+// Only the amount of work depends on this order, never the result.
+std::vector<int> SearchOrder(FrameRun utterance, const CommandTemplate* templates, int count) {
+  const MeanFrame target = MeanOf(utterance);
+  std::vector<double> nearness(static_cast<size_t>(count));
+  for (int t = 0; t < count; ++t) nearness[t] = SquaredDistance(target, MeanOf(FramesOf(templates[t])));
+  std::vector<int> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return nearness[x] < nearness[y]; });
+  return order;
 }
 
-double AlignCost(FrameRun a, FrameRun b, AlignmentRows& rows) {
-  int na = static_cast<int>(std::min<uint32_t>(a.frame_count, kTemplateFrameCap));
-  int nb = static_cast<int>(std::min<uint32_t>(b.frame_count, kTemplateFrameCap));
-  if (na == 0 || nb == 0) return kNoPath;
-  constexpr int n = kBandsPerFrame;
-  double* first = rows.row[0];
-  std::fill(first, first + nb, kFirstRowFiller);
-  first[0] = FrameDistance(a.values, b.values, n);
-  for (int i = 1; i < na; ++i) {
-    const double* prev = rows.row[(i - 1) & 1];
-    double* cur = rows.row[i & 1];
-    const uint8_t* fa = a.values + i * n;
-    for (int k = 0; k < nb; ++k) {
-      double d = FrameDistance(fa, b.values + k * n, n);
-      double best = d + prev[k];
-      if (k >= 1) best = std::min(best, d + prev[k - 1]);
-      if (k >= 2) best = std::min(best, d + prev[k - 2]);
-      cur[k] = best < kNoPath ? best : kNoPath;
-    }
-  }
-  return rows.row[(na - 1) & 1][nb - 1];
-}
-
-double MatchScore(FrameRun utterance, FrameRun stored, AlignmentRows& rows) {
-  double forward = AlignCost(stored, utterance, rows);
-  double backward = AlignCost(utterance, stored, rows);
-  return std::min(forward, backward);
-}
+}  // namespace
 
 CommandMatch RecognizeCommand(FrameRun utterance) {
   return RecognizeCommand(utterance, CommandTemplates(), kCommandTemplateCount);
@@ -65,15 +57,20 @@ CommandMatch RecognizeCommand(FrameRun utterance, const CommandTemplate* templat
   AlignmentRows rows;
   CommandMatch match;
   if (count <= 0) return match;
-  for (int t = 0; t < count; ++t) {
-    double s = MatchScore(utterance, FramesOf(templates[t]), rows);
-    // Strictly less: on equal scores the earlier template stays.
-    if (s < match.score) {
+  bool found = false;
+  for (int t : SearchOrder(utterance, templates, count)) {
+    // Equal scores go to the earlier template, so one before the best so far
+    // must be followed up to an equal score as well.
+    const bool earlier = found && t < match.templateIndex;
+    const double limit = earlier ? std::nextafter(match.score, std::numeric_limits<double>::infinity()) : match.score;
+    const double s = MatchScoreBelow(utterance, FramesOf(templates[t]), limit, rows);
+    if (s < match.score || (earlier && s == match.score)) {
       match.score = s;
-      match.template_index = t;
+      match.templateIndex = t;
+      found = true;
     }
   }
-  match.word_index = std::clamp(templates[match.template_index].word_index, 0, 49);
+  match.wordIndex = std::clamp(templates[match.templateIndex].wordIndex, 0, kLastWordIndex);
   return match;
 }
 

@@ -22,8 +22,8 @@ class QtAudioOutput : public AudioOutput {
   void Close() override;
 
  private:
-  std::unique_ptr<QAudioSink> sink_;
-  std::unique_ptr<QBuffer> buffer_;
+  std::unique_ptr<QAudioSink> m_sink;
+  std::unique_ptr<QBuffer> m_buffer;
 };
 
 }  // namespace orvane

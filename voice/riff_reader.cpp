@@ -2,40 +2,37 @@
 
 #include <sys/types.h>
 
+#include "voice/little_endian.h"
+
 namespace orvane {
 
 namespace {
 
-uint32_t LittleEndian32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint64_t PaddedEnd(uint64_t data_offset, uint32_t size) {
-  return data_offset + size + (size & 1u);
+uint64_t PaddedEnd(uint64_t dataOffset, uint32_t size) {
+  return dataOffset + size + (size & 1u);
 }
 
 }  // namespace
 
 bool RiffReader::Seek(uint64_t offset) {
-  return fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+  return fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
 uint64_t RiffReader::Tell() {
-  off_t at = ftello(file_);
+  off_t at = ftello(m_file);
   return at < 0 ? 0 : static_cast<uint64_t>(at);
 }
 
 uint64_t RiffReader::BytesLeft() {
   uint64_t here = Tell();
-  if (fseeko(file_, 0, SEEK_END) != 0) return 0;
+  if (fseeko(m_file, 0, SEEK_END) != 0) return 0;
   uint64_t end = Tell();
   Seek(here);
   return end > here ? end - here : 0;
 }
 
 size_t RiffReader::Read(void* buffer, size_t size) {
-  return std::fread(buffer, 1, size, file_);
+  return std::fread(buffer, 1, size, m_file);
 }
 
 bool RiffReader::ReadHeader(uint32_t& id, uint32_t& size) {
@@ -46,7 +43,7 @@ bool RiffReader::ReadHeader(uint32_t& id, uint32_t& size) {
   return true;
 }
 
-bool RiffReader::FindRiff(uint32_t form_type, RiffChunk& chunk) {
+bool RiffReader::FindRiff(uint32_t formType, RiffChunk& chunk) {
   for (;;) {
     uint64_t at = Tell();
     uint32_t id, size;
@@ -54,8 +51,8 @@ bool RiffReader::FindRiff(uint32_t form_type, RiffChunk& chunk) {
     if (id == FourCC('R', 'I', 'F', 'F') && size >= 4) {
       uint8_t form[4];
       if (Read(form, sizeof form) != sizeof form) return false;
-      if (LittleEndian32(form) == form_type) {
-        chunk = {id, size, at + 12, form_type};
+      if (LittleEndian32(form) == formType) {
+        chunk = {id, size, at + 12, formType};
         return true;
       }
     }
@@ -64,13 +61,13 @@ bool RiffReader::FindRiff(uint32_t form_type, RiffChunk& chunk) {
 }
 
 bool RiffReader::FindChunk(uint32_t id, const RiffChunk& parent, RiffChunk& chunk) {
-  // A RIFF chunk's size counts its form type, which data_offset already skips.
-  uint64_t parent_end = parent.id == FourCC('R', 'I', 'F', 'F')
-                            ? parent.data_offset - 4 + parent.size
-                            : parent.data_offset + parent.size;
+  // A RIFF chunk's size counts its form type, which dataOffset already skips.
+  uint64_t parentEnd = parent.id == FourCC('R', 'I', 'F', 'F')
+                            ? parent.dataOffset - 4 + parent.size
+                            : parent.dataOffset + parent.size;
   for (;;) {
     uint64_t at = Tell();
-    if (at + 8 > parent_end) return false;
+    if (at + 8 > parentEnd) return false;
     uint32_t found, size;
     if (!ReadHeader(found, size)) return false;
     if (found == id) {
@@ -82,7 +79,7 @@ bool RiffReader::FindChunk(uint32_t id, const RiffChunk& parent, RiffChunk& chun
 }
 
 bool RiffReader::Ascend(const RiffChunk& chunk) {
-  return Seek(PaddedEnd(chunk.data_offset, chunk.size));
+  return Seek(PaddedEnd(chunk.dataOffset, chunk.size));
 }
 
 }  // namespace orvane

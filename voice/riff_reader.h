@@ -11,9 +11,9 @@ namespace orvane {
 
 struct RiffChunk {
   uint32_t id = 0;
-  uint32_t size = 0;         // body size from the header
-  uint64_t data_offset = 0;  // file offset of the body (after the form type for RIFF chunks)
-  uint32_t form_type = 0;    // RIFF chunks only
+  uint32_t size = 0;        // body size from the header
+  uint64_t dataOffset = 0;  // file offset of the body (after the form type for RIFF chunks)
+  uint32_t formType = 0;    // RIFF chunks only
 };
 
 constexpr uint32_t FourCC(char a, char b, char c, char d) {
@@ -26,11 +26,11 @@ constexpr uint32_t FourCC(char a, char b, char c, char d) {
 // Borrows an open file; never closes it.
 class RiffReader {
  public:
-  explicit RiffReader(std::FILE* file) : file_(file) {}
+  explicit RiffReader(std::FILE* file) : m_file(file) {}
 
   // From the current position, walks the top-level chunks for a "RIFF" chunk
   // of the given form type and enters it (position after the form type).
-  bool FindRiff(uint32_t form_type, RiffChunk& chunk);
+  bool FindRiff(uint32_t formType, RiffChunk& chunk);
   // From the current position up to the end of `parent`, walks the sub-chunks
   // for one with the given id and enters it (position at its body).
   bool FindChunk(uint32_t id, const RiffChunk& parent, RiffChunk& chunk);
@@ -46,7 +46,7 @@ class RiffReader {
   bool Seek(uint64_t offset);
   uint64_t Tell();
 
-  std::FILE* file_;
+  std::FILE* m_file;
 };
 
 }  // namespace orvane

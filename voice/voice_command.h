@@ -4,6 +4,7 @@
 // `orvane recognize` prints the result.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "voice/feature_sequence.h"
@@ -11,17 +12,29 @@
 
 namespace orvane {
 
+// The longest recording analysed: a spoken command word takes a second or two,
+// and a longer file costs memory and analysis time for nothing.
+constexpr uint32_t kMaxRecordingSeconds = 10;
+
 enum class VoiceOutcome {
   kRecognized,
   kLoadFailed,     // the file is not a readable PCM wave
+  kTooLong,        // refused from its header: neither loaded nor played
   kNotSixteenBit,  // loaded (and played, when asked) but not analysed
   kNoSpeech,       // too short or too quiet to give a frame
 };
 
+// Whether the recording is played once it has loaded (the pane plays it; a
+// failed playback is ignored). The played sound is the recording as loaded.
+enum class VoicePlayback {
+  kSilent,
+  kPlayWhenLoaded,
+};
+
 struct VoiceCommandResult {
   FeatureSequence utterance;  // also what the input spectrogram plots
-  int template_index = 0;
-  int word_index = 0;
+  int templateIndex = 0;
+  int wordIndex = 0;
   double score = 0.0;
   std::string word;    // GBK
   std::string status;  // GBK, the status line's text
@@ -31,11 +44,10 @@ struct VoiceCommandResult {
 const char* VoiceOutcomeMessage(VoiceOutcome outcome);
 
 // The status line's text for a recognised word (both GBK).
-std::string RecognizedStatusText(const std::string& word_gbk);
+std::string RecognizedStatusText(const std::string& wordGbk);
 
-// `play`: start playback once the file has loaded (the pane does; a failed
-// playback is ignored). The played sound is the recording as loaded.
-VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, bool play,
+// Starts by releasing what the clip holds (stopping its playback).
+VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, VoicePlayback playback,
                                    VoiceCommandResult& result);
 
 }  // namespace orvane

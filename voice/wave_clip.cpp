@@ -3,87 +3,45 @@
 #include <cstdio>
 #include <new>
 
-#include "voice/riff_reader.h"
+#include "voice/little_endian.h"
+#include "voice/wave_header.h"
 
 namespace orvane {
 
-namespace {
-
-uint16_t LittleEndian16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t LittleEndian32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
 void WaveClip::SetAudioOutput(AudioOutput* output) {
   Stop();
-  output_ = output;
+  m_output = output;
 }
 
 bool WaveClip::Load(const std::string& path) {
   Release();
-  if (path.size() > kMaxPathLength || path.find('\0') != std::string::npos) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  WaveHeader header;
+  WaveFile file = OpenWave(path, header);
   if (!file) return false;
-  RiffReader riff(file.get());
-
-  RiffChunk wave, fmt, data;
-  if (!riff.FindRiff(FourCC('W', 'A', 'V', 'E'), wave)) return false;
-  if (!riff.FindChunk(FourCC('f', 'm', 't', ' '), wave, fmt)) return false;
-  // Sixteen bytes whatever the chunk's size; what is missing at the end of the
-  // file stays zero.
-  uint8_t raw[16] = {};
-  riff.Read(raw, sizeof raw);
-  WaveFormat format;
-  format.format_tag = LittleEndian16(raw);
-  format.channels = LittleEndian16(raw + 2);
-  format.samples_per_sec = LittleEndian32(raw + 4);
-  format.avg_bytes_per_sec = LittleEndian32(raw + 8);
-  format.block_align = LittleEndian16(raw + 12);
-  format.bits_per_sample = LittleEndian16(raw + 14);
-  if (format.format_tag != 1) return false;
-  // Below 8 bits the sample count would divide by zero.
-  if (format.bits_per_sample < 8) return false;
-  if (!riff.Ascend(fmt)) return false;
-  // Searched only after "fmt ": a data chunk before it is not found.
-  if (!riff.FindChunk(FourCC('d', 'a', 't', 'a'), wave, data)) return false;
-
-  // A size beyond the end of the file is a short read; refusing it before
-  // allocating keeps a corrupt header from asking for gigabytes.
-  if (data.size > riff.BytesLeft()) return false;
-  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[data.size == 0 ? 1 : data.size]);
+  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[header.dataSize == 0 ? 1 : header.dataSize]);
   if (!bytes) return false;
-  if (riff.Read(bytes.get(), data.size) != data.size) return false;
+  if (std::fread(bytes.get(), 1, header.dataSize, file.get()) != header.dataSize) return false;
 
-  data_size_ = data.size;
-  samples_ = std::move(bytes);
-  format_ = format;
-  step_ = static_cast<uint32_t>(format.samples_per_sec * 0.01);
+  m_dataSize = header.dataSize;
+  m_samples = std::move(bytes);
+  m_format = header.format;
+  m_step = static_cast<uint32_t>(header.format.samplesPerSec * kAnalysisStepSeconds);
   return true;
 }
 
 void WaveClip::Release() {
-  if (playing_) Stop();
-  samples_.reset();
-  data_size_ = 0;
+  if (m_playing) Stop();
+  m_samples.reset();
+  m_dataSize = 0;
 }
 
 bool WaveClip::Play() {
   // A second Play would otherwise leave the first playback open for good.
-  if (playing_) Stop();
-  if (output_ == nullptr || samples_ == nullptr) return false;
-  if (!output_->Open(format_)) return false;
-  playing_ = true;
-  if (!output_->Write(samples_.get(), data_size_)) {
+  if (m_playing) Stop();
+  if (m_output == nullptr || m_samples == nullptr) return false;
+  if (!m_output->Open(m_format)) return false;
+  m_playing = true;
+  if (!m_output->Write(m_samples.get(), m_dataSize)) {
     Stop();
     return false;
   }
@@ -91,26 +49,26 @@ bool WaveClip::Play() {
 }
 
 void WaveClip::Stop() {
-  if (!playing_) return;
-  if (output_ != nullptr) output_->Close();
-  playing_ = false;
+  if (!m_playing) return;
+  if (m_output != nullptr) m_output->Close();
+  m_playing = false;
 }
 
 uint32_t WaveClip::SampleCount() const {
-  uint32_t width = format_.bits_per_sample / 8u;
-  return width == 0 || samples_ == nullptr ? 0 : data_size_ / width;
+  uint32_t width = m_format.bitsPerSample / kBitsPerByte;
+  return width == 0 || m_samples == nullptr ? 0 : m_dataSize / width;
 }
 
 int16_t WaveClip::Sample(uint32_t i) const {
-  const uint8_t* p = samples_.get() + 2u * i;
+  const uint8_t* p = m_samples.get() + sizeof(int16_t) * i;
   return static_cast<int16_t>(LittleEndian16(p));
 }
 
 void WaveClip::SetSample(uint32_t i, int16_t value) {
-  uint8_t* p = samples_.get() + 2u * i;
+  uint8_t* p = m_samples.get() + sizeof(int16_t) * i;
   uint16_t u = static_cast<uint16_t>(value);
-  p[0] = static_cast<uint8_t>(u & 0xFF);
-  p[1] = static_cast<uint8_t>(u >> 8);
+  p[0] = static_cast<uint8_t>(u & 0xFFu);
+  p[1] = static_cast<uint8_t>(u >> kBitsPerByte);
 }
 
 }  // namespace orvane

@@ -15,37 +15,40 @@ namespace orvane {
 
 class WaveClip {
  public:
-  // Longest path accepted, in bytes (the device's file name buffer holds 260).
-  static constexpr size_t kMaxPathLength = 259;
+  // The only width the analysis takes.
+  static constexpr uint16_t kAnalysedBitsPerSample = 16;
+  // The analysis step W.
+  static constexpr double kAnalysisStepSeconds = 0.01;
   // Energy level above which a 10 ms step counts as speech (3 % of 65535).
   static constexpr uint16_t kSpeechLevel = 1966;
 
   // `output` is borrowed and may be null (then nothing can be played).
-  explicit WaveClip(AudioOutput* output = nullptr) : output_(output) {}
+  explicit WaveClip(AudioOutput* output = nullptr) : m_output(output) {}
   ~WaveClip() { Release(); }
   WaveClip(const WaveClip&) = delete;
   WaveClip& operator=(const WaveClip&) = delete;
 
   void SetAudioOutput(AudioOutput* output);
 
-  // Reads a PCM RIFF WAVE file. On failure the clip is left empty.
+  // Reads a PCM RIFF WAVE file (see wave_header.h for what is refused). On
+  // failure the clip is left empty.
   bool Load(const std::string& path);
   void Release();
 
   bool Play();
   void Stop();
-  bool IsPlaying() const { return playing_; }
+  bool IsPlaying() const { return m_playing; }
 
-  bool IsEmpty() const { return samples_ == nullptr; }
-  uint32_t DataSize() const { return data_size_; }
-  const uint8_t* Data() const { return samples_.get(); }
-  const WaveFormat& Format() const { return format_; }
+  bool IsEmpty() const { return m_samples == nullptr; }
+  uint32_t DataSize() const { return m_dataSize; }
+  const uint8_t* Data() const { return m_samples.get(); }
+  const WaveFormat& Format() const { return m_format; }
   // 10 ms of samples at the clip's rate (the analysis step W).
-  uint32_t AnalysisStep() const { return step_; }
+  uint32_t AnalysisStep() const { return m_step; }
   // Sample values of every channel together.
   uint32_t SampleCount() const;
 
-  // 16-bit analysis (callers check Format().bits_per_sample first).
+  // 16-bit analysis (callers check Format().bitsPerSample against kAnalysedBitsPerSample first).
   int16_t Sample(uint32_t i) const;
   void Normalize();
   uint16_t EnergyAt(uint32_t a) const;
@@ -66,12 +69,12 @@ class WaveClip {
  private:
   void SetSample(uint32_t i, int16_t value);
 
-  uint32_t data_size_ = 0;
-  std::unique_ptr<uint8_t[]> samples_;
-  WaveFormat format_;
-  AudioOutput* output_ = nullptr;
-  bool playing_ = false;
-  uint32_t step_ = 0;
+  uint32_t m_dataSize = 0;
+  std::unique_ptr<uint8_t[]> m_samples;
+  WaveFormat m_format;
+  AudioOutput* m_output = nullptr;
+  bool m_playing = false;
+  uint32_t m_step = 0;
 };
 
 }  // namespace orvane

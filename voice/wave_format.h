@@ -5,14 +5,17 @@
 
 namespace orvane {
 
+// The format tag of plain PCM, the only kind that loads.
+constexpr uint16_t kPcmFormatTag = 1;
+constexpr uint32_t kBitsPerByte = 8;
+
 struct WaveFormat {
-  uint16_t format_tag = 0;  // 1 = PCM, the only kind that loads
+  uint16_t formatTag = 0;
   uint16_t channels = 0;
-  uint32_t samples_per_sec = 0;
-  uint32_t avg_bytes_per_sec = 0;
-  uint16_t block_align = 0;
-  uint16_t bits_per_sample = 0;
-  uint16_t extra_size = 0;  // never read from the file; always 0
+  uint32_t samplesPerSec = 0;
+  uint32_t avgBytesPerSec = 0;
+  uint16_t blockAlign = 0;
+  uint16_t bitsPerSample = 0;
 };
 
 }  // namespace orvane

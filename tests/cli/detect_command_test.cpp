@@ -70,13 +70,53 @@ TEST(DetectCommand, PhotographWithoutSkinGivesNoRegionsAndEveryStatusText) {
     EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
 }
 
+struct Refusal {
+  std::string file;
+  std::string message;  // the whole of stderr
+};
+
+// The pane's refusals; a file that cannot be loaded is named, so a script's log says which.
 TEST(DetectCommand, RefusesWhatThePaneRefuses) {
-  const CommandRun palette = RunOrvane("detect " + WriteBmp("orvane_detect_palette.bmp", 8, 8, 8, 7) + " 2>&1");
-  EXPECT_EQ(palette.exitCode, 1);
-  EXPECT_EQ(palette.out, "Use TureColor(24Bit) image only\n");
-  const CommandRun missing = RunOrvane("detect /nonexistent/photo.jpg 2>&1");
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.out, "Failed to load the file!\n");
+  const std::string palette = WriteBmp("orvane_detect_palette.bmp", 8, 8, 8, 7);
+  const std::string junk = (std::filesystem::temp_directory_path() / "orvane_detect_junk.jpg").string();
+  std::ofstream(junk) << "not an image";
+  const Refusal refusals[] = {
+      {palette, "Use TureColor(24Bit) image only\n"},
+      {"/nonexistent/photo.jpg", "Failed to load the file! (/nonexistent/photo.jpg)\n"},
+      {junk, "Failed to load the file! (" + junk + ")\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const CommandRun run = RunOrvane("detect " + refusal.file + " 2>&1");
+    EXPECT_EQ(run.exitCode, 1) << refusal.file;
+    EXPECT_EQ(run.out, refusal.message);
+  }
+}
+
+TEST(DetectCommand, OutCreatesAMissingNestedFolder) {
+  const std::string file = WriteBmp("orvane_detect_nested.bmp", 40, 30, 24, 20);
+  const std::filesystem::path top = std::filesystem::temp_directory_path() / "orvane_detect_new";
+  std::filesystem::remove_all(top);
+  const std::filesystem::path out = top / "a" / "b";
+  const CommandRun run = RunOrvane("detect --out " + out.string() + " " + file + " 2>&1");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  // Each a 24-bit BMP of the photograph's size: 54 header bytes and 30 rows of 120.
+  for (const char* name : {"result.bmp", "skin.bmp", "candidates.bmp"}) {
+    ASSERT_TRUE(std::filesystem::exists(out / name)) << name;
+    EXPECT_EQ(std::filesystem::file_size(out / name), 54u + 30u * 120u) << name;
+  }
+  std::filesystem::remove_all(top);
+}
+
+TEST(DetectCommand, OutThatCannotBeAFolderFailsAfterTheReport) {
+  const std::string file = WriteBmp("orvane_detect_blocked.bmp", 40, 30, 24, 20);
+  const std::filesystem::path blocker = std::filesystem::temp_directory_path() / "orvane_detect_blocker";
+  std::filesystem::remove_all(blocker);
+  std::ofstream(blocker) << "a file, not a folder";
+  const std::string out = (blocker / "inside").string();
+  const CommandRun run = RunOrvane("detect --out " + out + " " + file + " 2>/dev/null");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out.rfind("{\"width\":40,\"height\":30,", 0), 0u) << run.out;
+  std::filesystem::remove(blocker);
 }
 
 }  // namespace

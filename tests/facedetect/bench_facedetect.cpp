@@ -76,7 +76,7 @@ BENCHMARK_F(Stages, SkinMap)(benchmark::State& state) {
   GrayImage map;
   for (auto _ : state) {
     map.FromDibByTable(photo, table);
-    benchmark::DoNotOptimize(map.Data());
+    benchmark::DoNotOptimize(map.data());
   }
   PerPixel(state);
 }

@@ -93,11 +93,11 @@ class FaceEngineTest : public testing::Test {
 
 TEST_F(FaceEngineTest, StartsIdleWithoutWorkerOrImages) {
   std::lock_guard<FaceEngine> hold(engine);
-  EXPECT_EQ(engine.State(), kEngineIdle);
-  EXPECT_EQ(engine.Worker(), nullptr);
-  EXPECT_EQ(engine.SkinBitmap(), nullptr);
-  EXPECT_EQ(engine.CandidateBitmap(), nullptr);
-  EXPECT_EQ(engine.SourceBitmap(), nullptr);
+  EXPECT_EQ(engine.state(), kEngineIdle);
+  EXPECT_EQ(engine.worker(), nullptr);
+  EXPECT_EQ(engine.skinBitmap(), nullptr);
+  EXPECT_EQ(engine.candidateBitmap(), nullptr);
+  EXPECT_EQ(engine.sourceBitmap(), nullptr);
 }
 
 TEST_F(FaceEngineTest, ImageWithoutSkinReportsNoRegionsAndKeepsTheCandidateImageEqualToTheSource) {
@@ -111,19 +111,19 @@ TEST_F(FaceEngineTest, ImageWithoutSkinReportsNoRegionsAndKeepsTheCandidateImage
                                                         ProgressText(0, 100), FinishedText(0)}));
   EXPECT_EQ(recorder.Repaints(), 4);
   std::lock_guard<FaceEngine> hold(engine);
-  EXPECT_EQ(engine.State(), kEngineFinished);
-  EXPECT_EQ(engine.Worker(), nullptr);
-  EXPECT_EQ(engine.Width(), 64u);
-  EXPECT_EQ(engine.Height(), 48u);
-  ASSERT_NE(engine.SkinBitmap(), nullptr);
-  ASSERT_NE(engine.CandidateBitmap(), nullptr);
-  ASSERT_NE(engine.SourceBitmap(), nullptr);
-  const DibSection& source = *engine.SourceBitmap();
-  const DibSection& candidates = *engine.CandidateBitmap();
+  EXPECT_EQ(engine.state(), kEngineFinished);
+  EXPECT_EQ(engine.worker(), nullptr);
+  EXPECT_EQ(engine.width(), 64u);
+  EXPECT_EQ(engine.height(), 48u);
+  ASSERT_NE(engine.skinBitmap(), nullptr);
+  ASSERT_NE(engine.candidateBitmap(), nullptr);
+  ASSERT_NE(engine.sourceBitmap(), nullptr);
+  const DibSection& source = *engine.sourceBitmap();
+  const DibSection& candidates = *engine.candidateBitmap();
   ASSERT_EQ(candidates.width, 64);
   ASSERT_EQ(candidates.headerHeight, 48);
   EXPECT_EQ(std::memcmp(source.pixels.get(), candidates.pixels.get(), 48 * static_cast<size_t>(source.stride)), 0);
-  const DibSection& skin = *engine.SkinBitmap();
+  const DibSection& skin = *engine.skinBitmap();
   for (int i = 0; i < 48 * skin.stride; ++i) ASSERT_EQ(skin.pixels[i], 0);
 }
 
@@ -138,7 +138,7 @@ TEST_F(FaceEngineTest, ThreeRegionsShowZeroThirtyThreeSixtySixThenHundredPercent
                                                         ProgressText(3, 100), FinishedText(0)}));
   std::lock_guard<FaceEngine> hold(engine);
   // The regions are outlined in green on the candidate image.
-  const DibSection& candidates = *engine.CandidateBitmap();
+  const DibSection& candidates = *engine.candidateBitmap();
   int green = 0;
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 240; ++x) {
@@ -165,8 +165,8 @@ TEST_F(FaceEngineTest, DetectionStartedWhileOneRunsLeavesItUntouched) {
   recorder.WaitForTexts(1);  // the worker now waits inside its first status text
   const BitmapHandle running = [&] {
     std::lock_guard<FaceEngine> hold(engine);
-    EXPECT_NE(engine.Worker(), nullptr);
-    return engine.SourceBitmap();
+    EXPECT_NE(engine.worker(), nullptr);
+    return engine.sourceBitmap();
   }();
 
   DibImage second;
@@ -176,16 +176,16 @@ TEST_F(FaceEngineTest, DetectionStartedWhileOneRunsLeavesItUntouched) {
   EXPECT_EQ(second.Bitmap(), secondBitmap);
   {
     std::lock_guard<FaceEngine> hold(engine);
-    EXPECT_EQ(engine.SourceBitmap(), running);
-    EXPECT_EQ(engine.Width(), 64u);
-    EXPECT_EQ(engine.Height(), 48u);
+    EXPECT_EQ(engine.sourceBitmap(), running);
+    EXPECT_EQ(engine.width(), 64u);
+    EXPECT_EQ(engine.height(), 48u);
   }
   recorder.Release();
   engine.WaitForWorker();
   EXPECT_EQ(recorder.Texts().back(), FinishedText(0));
   std::lock_guard<FaceEngine> hold(engine);
-  EXPECT_EQ(engine.State(), kEngineFinished);
-  EXPECT_EQ(engine.SourceBitmap(), running);
+  EXPECT_EQ(engine.state(), kEngineFinished);
+  EXPECT_EQ(engine.sourceBitmap(), running);
 }
 
 TEST_F(FaceEngineTest, NextDetectionReplacesTheImagesAndReleaseBitmapsDropsThem) {
@@ -197,15 +197,16 @@ TEST_F(FaceEngineTest, NextDetectionReplacesTheImagesAndReleaseBitmapsDropsThem)
   Paint(second, 30, 20, kBlack, {});
   ASSERT_TRUE(engine.StartDetection(second));
   engine.WaitForWorker();
-  engine.Lock();
-  EXPECT_EQ(engine.Width(), 30u);
-  EXPECT_EQ(engine.SourceBitmap()->width, 30);
-  engine.Unlock();
+  {
+    std::lock_guard<FaceEngine> hold(engine);
+    EXPECT_EQ(engine.width(), 30u);
+    EXPECT_EQ(engine.sourceBitmap()->width, 30);
+  }
   engine.ReleaseBitmaps();
   std::lock_guard<FaceEngine> hold(engine);
-  EXPECT_EQ(engine.SkinBitmap(), nullptr);
-  EXPECT_EQ(engine.CandidateBitmap(), nullptr);
-  EXPECT_EQ(engine.SourceBitmap(), nullptr);
+  EXPECT_EQ(engine.skinBitmap(), nullptr);
+  EXPECT_EQ(engine.candidateBitmap(), nullptr);
+  EXPECT_EQ(engine.sourceBitmap(), nullptr);
 }
 
 TEST(FaceEngineLifetimeTest, DestructionDuringADetectionWaitsForTheWorker) {
@@ -230,7 +231,7 @@ TEST(FaceEngineLifetimeTest, DestructionDuringADetectionWaitsForTheWorker) {
 TEST(FaceChecksTest, SkinMeanCountsPixelsOutsideTheImageAsNotSkin) {
   GrayImage skin;
   ASSERT_EQ(skin.Create(40, 40), S_OK);
-  std::fill(skin.Data(), skin.Data() + 1600, 255);
+  std::fill(skin.data(), skin.data() + 1600, 255);
   // 20 x 20 square whose upper 10 rows lie above the image: 200 of 400 pixels inside.
   EXPECT_EQ(SkinMean(skin, {10, 30, 30, 50}), 255u * 200 / 400);
   EXPECT_EQ(SkinMean(skin, {-5, -5, 15, 15}), 255u * 225 / 400);
@@ -245,9 +246,9 @@ TEST(FaceChecksTest, TiltOfAFaceAtTheTopEdgeReadsOnlyTheImage) {
   for (uint32_t r = 0; r < 40; ++r)
     for (uint32_t c = 0; c < 40; ++c) gray.Row(r)[c] = static_cast<uint8_t>((r * 7 + c * 13) % 256);
   // Clipped to rows 28...39: the same tilt as the rectangle that lies inside.
-  const int clipped = FaceTilt(gray, {10, 28, 34, 52}, engine.Tilt());
-  EXPECT_EQ(clipped, FaceTilt(gray, {10, 28, 34, 40}, engine.Tilt()));
-  EXPECT_EQ(FaceTilt(gray, {45, 45, 60, 60}, engine.Tilt()), -1);
+  const int clipped = FaceTilt(gray, {10, 28, 34, 52}, engine.tiltModel());
+  EXPECT_EQ(clipped, FaceTilt(gray, {10, 28, 34, 40}, engine.tiltModel()));
+  EXPECT_EQ(FaceTilt(gray, {45, 45, 60, 60}, engine.tiltModel()), -1);
 }
 
 TEST(FaceChecksTest, CandidateAtTheTopEdgeIsDetectedWithoutReadingPastTheImage) {

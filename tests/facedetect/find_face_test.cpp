@@ -8,6 +8,7 @@
 #include "facedetect/face_engine.h"
 #include "facedetect/face_search.h"
 #include "facedetect/gray_image.h"
+#include "tests/facedetect/edge_energy.h"
 
 namespace orvane {
 
@@ -94,10 +95,10 @@ FaceEngine* FaceEngineModelTest::engine = nullptr;
 
 TEST_F(FaceEngineModelTest, WindowEqualToTheTemplateScores1648) {
   for (int k = 0; k < FaceEngine::kOrientations; ++k) {
-    const FacePatch window = engine->Templates()[k];
+    const FacePatch window = engine->templates()[k];
     double mean = -1.0;
     double meanSquare = -1.0;
-    engine->Templates()[k].Compare(window, engine->Masks()[k], &mean, &meanSquare);
+    engine->templates()[k].Compare(window, engine->masks()[k], &mean, &meanSquare);
     EXPECT_EQ(mean, 0.0);
     EXPECT_EQ(meanSquare, 0.0);
     EXPECT_EQ(FaceMatchScore(mean, meanSquare), 1648) << "template " << k;
@@ -106,55 +107,55 @@ TEST_F(FaceEngineModelTest, WindowEqualToTheTemplateScores1648) {
 
 TEST_F(FaceEngineModelTest, TemplatesAreStretchedAndMasksWeighTheFace) {
   for (int k = 0; k < FaceEngine::kOrientations; ++k) {
-    const FacePatch& t = engine->Templates()[k];
-    const FacePatch& m = engine->Masks()[k];
+    const FacePatch& t = engine->templates()[k];
+    const FacePatch& m = engine->masks()[k];
     uint8_t lo = 255, hi = 0;
     for (uint32_t i = 0; i < FacePatch::kPixels; ++i) {
-      lo = std::min(lo, t.Data()[i]);
-      hi = std::max(hi, t.Data()[i]);
+      lo = std::min(lo, t.data()[i]);
+      hi = std::max(hi, t.data()[i]);
     }
     EXPECT_EQ(lo, 0) << "template " << k;
     EXPECT_GE(hi, 250) << "template " << k;
     // The centre of the face weighs 80 in every orientation (79 where turning it samples between
     // pixels and truncates); nothing exceeds 143.
     EXPECT_GE(m.Row(9)[9], 79) << "mask " << k;
-    for (uint32_t i = 0; i < FacePatch::kPixels; ++i) EXPECT_LE(m.Data()[i], 143);
+    for (uint32_t i = 0; i < FacePatch::kPixels; ++i) EXPECT_LE(m.data()[i], 143);
   }
 }
 
 TEST_F(FaceEngineModelTest, UniformWindowIsRejectedAndLeavesTheRectangle) {
   GrayImage window;
   ASSERT_EQ(window.Create(30, 30), S_OK);
-  std::fill(window.Data(), window.Data() + 900, 128);
+  std::fill(window.data(), window.data() + 900, 128);
   RegionRect rect{-1, -2, -3, -4};
   double score = 0.0;
-  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt(), &score), -15);
+  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->templates(), engine->masks(), engine->tiltModel(), &score), -15);
   EXPECT_EQ(rect.x0, -1);
   EXPECT_EQ(rect.y0, -2);
   EXPECT_EQ(rect.x1, -3);
   EXPECT_EQ(rect.y1, -4);
   EXPECT_EQ(score, -10.0);
   FacePatch patch;
-  std::fill(patch.Data(), patch.Data() + FacePatch::kPixels, 77);
+  std::fill(patch.data(), patch.data() + FacePatch::kPixels, 77);
   EXPECT_EQ(patch.Stretch(), 1);  // contrast test: range 0 gives 1, never above 100
 }
 
 TEST_F(FaceEngineModelTest, WindowTooSmallIsNotSearched) {
   GrayImage window;
   ASSERT_EQ(window.Create(18, 40), S_OK);
-  for (uint32_t i = 0; i < 18 * 40; ++i) window.Data()[i] = static_cast<uint8_t>(i * 37);
+  for (uint32_t i = 0; i < 18 * 40; ++i) window.data()[i] = static_cast<uint8_t>(i * 37);
   RegionRect rect{};
-  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt()), -15);
+  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->templates(), engine->masks(), engine->tiltModel()), -15);
 }
 
 TEST_F(FaceEngineModelTest, UprightTemplateAsAWindowIsFoundWhole) {
   // A 19 x 19 candidate is searched once, at scale 19, position (0, 0).
   GrayImage window;
   ASSERT_EQ(window.Create(19, 19), S_OK);
-  window.CopyFrom(engine->Templates()[0], 0, 0);
+  window.CopyFrom(engine->templates()[0], 0, 0);
   RegionRect rect{};
   double score = 0.0;
-  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt(), &score), 0);
+  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->templates(), engine->masks(), engine->tiltModel(), &score), 0);
   EXPECT_GT(score, 230.0);
   EXPECT_EQ(rect.x0, 0);
   EXPECT_EQ(rect.y0, 0);
@@ -171,25 +172,25 @@ int PlainFindFace(const GrayImage& window, RegionRect* rect, const FaceEngine& e
   GrayImage scaled;
   FacePatch patch;
   int32_t profile[FacePatch::kSectors];
-  for (const SearchScale& scale : FaceSearchScales(window.Width(), window.Height())) {
+  for (const SearchScale& scale : FaceSearchScales(window.width(), window.height())) {
     scaled.Create(scale.width, scale.height);
-    scaled.ResampleFrom(window, 0, 0, window.Width(), window.Height());
+    scaled.ResampleFrom(window, 0, 0, window.width(), window.height());
     for (int32_t x = 0; x <= scale.width - 19; ++x)
       for (int32_t y = 0; y <= scale.height - 19; ++y) {
         patch.CopyFrom(scaled, x, y);
-        if (patch.Stretch() <= 100 || patch.EdgeEnergy() <= 7000) continue;
+        if (patch.Stretch() <= 100 || PlainEdgeEnergy(patch) <= 7000) continue;
         patch.RingProfile(profile);
-        const int k = engine.Tilt().CoarseTilt(profile);
+        const int k = engine.tiltModel().CoarseTilt(profile);
         if (k < 0) continue;
         double mean, meanSquare;
-        engine.Templates()[k].Compare(patch, engine.Masks()[k], &mean, &meanSquare);
+        engine.templates()[k].Compare(patch, engine.masks()[k], &mean, &meanSquare);
         const int32_t score = FaceMatchScore(mean, meanSquare);
         if (score > 230 && score > best) {
           best = score, bestIndex = k, bestWidth = scale.width, bestX = x, bestY = y;
         }
       }
   }
-  if (bestWidth > 0) *rect = FaceRectFromMatch(window.Width(), bestWidth, bestX, bestY);
+  if (bestWidth > 0) *rect = FaceRectFromMatch(window.width(), bestWidth, bestX, bestY);
   *bestScore = best;
   return bestIndex * 15;
 }
@@ -220,8 +221,8 @@ TEST_P(FindFaceShortcutTest, GivesThePlainSearchsResult) {
       window.Row(r)[col] = static_cast<uint8_t>(std::clamp(v, 0, 255));
     }
   // Plant the upright and one turned template at two places so that some windows score well.
-  const FacePatch& upright = engine->Templates()[0];
-  const FacePatch& turned = engine->Templates()[22];
+  const FacePatch& upright = engine->templates()[0];
+  const FacePatch& turned = engine->templates()[22];
   for (uint32_t r = 0; r < 19 && r < c.height; ++r)
     for (uint32_t col = 0; col < 19 && col < c.width; ++col) {
       window.Row(r)[col] = upright.Row(r)[col];
@@ -230,7 +231,7 @@ TEST_P(FindFaceShortcutTest, GivesThePlainSearchsResult) {
   RegionRect fast{1, 2, 3, 4}, plain{1, 2, 3, 4};
   double fastScore = 0.0, plainScore = 0.0;
   const int fastResult =
-      FaceEngine::FindFace(window, &fast, engine->Templates(), engine->Masks(), engine->Tilt(), &fastScore);
+      FaceEngine::FindFace(window, &fast, engine->templates(), engine->masks(), engine->tiltModel(), &fastScore);
   const int plainResult = PlainFindFace(window, &plain, *engine, &plainScore);
   EXPECT_EQ(fastResult, plainResult);
   EXPECT_EQ(fastScore, plainScore);
@@ -254,9 +255,9 @@ TEST_P(TurnedTemplateTest, IsMatchedWithItsOwnOrientation) {
   const int k = GetParam();
   GrayImage window;
   ASSERT_EQ(window.Create(19, 19), S_OK);
-  window.CopyFrom(engine->Templates()[k], 0, 0);
+  window.CopyFrom(engine->templates()[k], 0, 0);
   RegionRect rect{};
-  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->Templates(), engine->Masks(), engine->Tilt()), 15 * k);
+  EXPECT_EQ(FaceEngine::FindFace(window, &rect, engine->templates(), engine->masks(), engine->tiltModel()), 15 * k);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithinSixtyDegrees, TurnedTemplateTest, testing::Values(0, 1, 2, 3, 4, 20, 21, 22, 23));

@@ -6,6 +6,7 @@
 
 #include "facedetect/face_patch.h"
 #include "imaging/dib_image.h"
+#include "tests/facedetect/edge_energy.h"
 
 namespace orvane {
 namespace {
@@ -18,8 +19,8 @@ void Fill(GrayImage& image, const std::vector<std::vector<int>>& rows) {
 }
 
 std::vector<std::vector<int>> RowsOf(const GrayImage& image) {
-  std::vector<std::vector<int>> rows(image.Height());
-  for (uint32_t r = 0; r < image.Height(); ++r) rows[r].assign(image.Row(r), image.Row(r) + image.Width());
+  std::vector<std::vector<int>> rows(image.height());
+  for (uint32_t r = 0; r < image.height(); ++r) rows[r].assign(image.Row(r), image.Row(r) + image.width());
   return rows;
 }
 
@@ -28,25 +29,25 @@ TEST(GrayImageTest, CreateKeepsPixelsForTheSameSize) {
   EXPECT_TRUE(image.IsEmpty());
   EXPECT_EQ(image.Create(3, 2), S_OK);
   EXPECT_FALSE(image.IsEmpty());
-  image.Data()[5] = 77;
-  const uint8_t* before = image.Data();
+  image.data()[5] = 77;
+  const uint8_t* before = image.data();
   EXPECT_EQ(image.Create(3, 2), S_FALSE);
-  EXPECT_EQ(image.Data(), before);
-  EXPECT_EQ(image.Data()[5], 77);
+  EXPECT_EQ(image.data(), before);
+  EXPECT_EQ(image.data()[5], 77);
   EXPECT_EQ(image.Create(2, 3), S_OK);
-  EXPECT_EQ(image.Width(), 2u);
+  EXPECT_EQ(image.width(), 2u);
   EXPECT_EQ(image.Create(1u << 20, 1u << 20), E_OUTOFMEMORY);
-  EXPECT_EQ(image.Width(), 2u);
+  EXPECT_EQ(image.width(), 2u);
 }
 
 TEST(FacePatchTest, SlotsRefuseOtherSizesAndBitmaps) {
   FacePatch patch;
   GrayImage& base = patch;
   EXPECT_FALSE(base.IsEmpty());
-  EXPECT_EQ(base.Width(), 19u);
+  EXPECT_EQ(base.width(), 19u);
   EXPECT_EQ(base.Create(19, 19), S_FALSE);
   EXPECT_EQ(base.Create(20, 19), E_INVALIDARG);
-  EXPECT_EQ(base.Width(), 19u);
+  EXPECT_EQ(base.width(), 19u);
   DibImage dib;
   ASSERT_TRUE(dib.Create(19, 19, 24));
   EXPECT_EQ(base.FromDib(dib), E_NOTIMPL);
@@ -85,7 +86,7 @@ TEST(GrayImageTest, FromDibRefusesOtherDepthsAndKeepsTheImage) {
     DibImage dib;
     ASSERT_TRUE(dib.Create(3, 3, depth));
     EXPECT_EQ(image.FromDib(dib), E_BADDEPTH) << depth;
-    EXPECT_EQ(image.Width(), 1u);
+    EXPECT_EQ(image.width(), 1u);
   }
 }
 
@@ -192,22 +193,22 @@ TEST(GrayImageTest, RotateIntoAnotherSizeWritesNothing) {
 
 TEST(GrayImageTest, StretchOfAUniformPatchChangesNothing) {
   FacePatch patch;
-  std::fill(patch.Data(), patch.Data() + FacePatch::kPixels, 90);
+  std::fill(patch.data(), patch.data() + FacePatch::kPixels, 90);
   EXPECT_EQ(patch.Stretch(), 1);
-  EXPECT_EQ(patch.Data()[100], 90);
+  EXPECT_EQ(patch.data()[100], 90);
 }
 
 TEST(GrayImageTest, StretchKeepsFullRangePatch) {
   FacePatch patch;
-  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.Data()[i] = static_cast<uint8_t>(40 + i % 100);
+  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.data()[i] = static_cast<uint8_t>(40 + i % 100);
   for (int i = 0; i < 4; ++i) {
-    patch.Data()[i] = 0;
-    patch.Data()[10 + i] = 255;
+    patch.data()[i] = 0;
+    patch.data()[10 + i] = 255;
   }
   EXPECT_EQ(patch.Stretch(), 256);  // low 0, high 255
-  EXPECT_EQ(patch.Data()[0], 0);
-  EXPECT_EQ(patch.Data()[10], 255);
-  EXPECT_EQ(patch.Data()[20], static_cast<int>(256.0 / 255 * 60));
+  EXPECT_EQ(patch.data()[0], 0);
+  EXPECT_EQ(patch.data()[10], 255);
+  EXPECT_EQ(patch.data()[20], static_cast<int>(256.0 / 255 * 60));
 }
 
 TEST(GrayImageTest, StretchOfSmallImageHasNoClip) {
@@ -223,10 +224,10 @@ TEST(GrayImageTest, StretchOfSmallImageHasNoClip) {
 
 TEST(GrayImageTest, StretchWidensANarrowRange) {
   FacePatch patch;
-  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.Data()[i] = i < 180 ? 100 : 164;
+  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.data()[i] = i < 180 ? 100 : 164;
   EXPECT_EQ(patch.Stretch(), 65);  // low 100, high 164
-  EXPECT_EQ(patch.Data()[0], 0);
-  EXPECT_EQ(patch.Data()[200], 255);  // 4 * 64 = 256 clamps
+  EXPECT_EQ(patch.data()[0], 0);
+  EXPECT_EQ(patch.data()[200], 255);  // 4 * 64 = 256 clamps
 }
 
 struct EdgeCase {
@@ -239,7 +240,7 @@ class EdgeEnergyTest : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(EdgeEnergyTest, Sum) {
   GrayImage image;
   Fill(image, GetParam().rows);
-  EXPECT_EQ(image.EdgeEnergy(), GetParam().expected);
+  EXPECT_EQ(PlainEdgeEnergy(image), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EdgeEnergyTest,

@@ -25,7 +25,7 @@ std::string Str(const RegionRect& r) {
 // A width x height skin map that is 0 except for the given inclusive rectangles.
 void PaintMap(GrayImage& map, uint32_t width, uint32_t height, const std::vector<Rect>& skin) {
   ASSERT_GE(map.Create(width, height), 0);
-  std::fill(map.Data(), map.Data() + width * height, 0);
+  std::fill(map.data(), map.data() + width * height, 0);
   for (const Rect& r : skin)
     for (int y = r.y0; y <= r.y1; ++y)
       for (int x = r.x0; x <= r.x1; ++x) map.Row(y)[x] = 255;

@@ -91,8 +91,8 @@ class SkinTableTest : public ::testing::Test {
 };
 
 TEST_F(SkinTableTest, SixtyFourLevelsUseSixBits) {
-  EXPECT_EQ(table.Bits(), 6);
-  EXPECT_EQ(table.Shift(), 2);
+  EXPECT_EQ(table.bits(), 6);
+  EXPECT_EQ(table.shift(), 2);
   EXPECT_EQ(table.CellIndex(255, 255, 255), 262143u);
   EXPECT_EQ(table.CellIndex(60, 20, 20), 15u * 4096 + 5 * 64 + 5);
 }
@@ -131,30 +131,30 @@ TEST(SkinTableBuildTest, ListEndsAtFirstEntryNotAboveZero) {
   SkinTable table;
   const int32_t cells[] = {5, 7, 0, 9, -1};
   ASSERT_TRUE(table.Build(4, cells));  // 4 levels: 2 bits, shift 6
-  EXPECT_EQ(table.Bits(), 2);
-  EXPECT_EQ(table.Shift(), 6);
-  EXPECT_EQ(table.Data()[5], 255);
-  EXPECT_EQ(table.Data()[7], 255);
-  EXPECT_EQ(table.Data()[9], 0);
-  EXPECT_EQ(table.Data()[0], 0);
+  EXPECT_EQ(table.bits(), 2);
+  EXPECT_EQ(table.shift(), 6);
+  EXPECT_EQ(table.data()[5], 255);
+  EXPECT_EQ(table.data()[7], 255);
+  EXPECT_EQ(table.data()[9], 0);
+  EXPECT_EQ(table.data()[0], 0);
 }
 
 TEST(SkinTableBuildTest, CellZeroIsNeverMarkedAndOutsideIndicesAreIgnored) {
   SkinTable table;
   const int32_t cells[] = {0, 3, -1};
   ASSERT_TRUE(table.Build(64, cells));
-  EXPECT_EQ(table.Data()[3], 0);
+  EXPECT_EQ(table.data()[3], 0);
   const int32_t far[] = {262144, 1000000, 1, -1};
   ASSERT_TRUE(table.Build(64, far));
-  EXPECT_EQ(table.Data()[1], 255);
+  EXPECT_EQ(table.data()[1], 255);
 }
 
 TEST(SkinTableBuildTest, OddLevelsUseNoBits) {
   SkinTable table;
   const int32_t cells[] = {-1};
   ASSERT_TRUE(table.Build(3, cells));
-  EXPECT_EQ(table.Bits(), 0);
-  EXPECT_EQ(table.Shift(), 8);
+  EXPECT_EQ(table.bits(), 0);
+  EXPECT_EQ(table.shift(), 8);
 }
 
 TEST_F(SkinTableTest, SkinMapRowsAreBottomUp) {
@@ -179,7 +179,7 @@ TEST_F(SkinTableTest, SkinMapRefusesOtherDepths) {
   GrayImage map;
   ASSERT_EQ(map.Create(1, 1), S_OK);
   EXPECT_EQ(map.FromDibByTable(dib, table), E_BADDEPTH);
-  EXPECT_EQ(map.Width(), 1u);
+  EXPECT_EQ(map.width(), 1u);
 }
 
 }  // namespace

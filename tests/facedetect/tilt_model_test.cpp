@@ -27,7 +27,7 @@ TEST(RingSectorsTest, EverySectorHasTenPixels) {
 
 TEST(RingProfileTest, OnesGiveTenPerSector) {
   FacePatch patch;
-  std::fill(patch.Data(), patch.Data() + FacePatch::kPixels, 1);
+  std::fill(patch.data(), patch.data() + FacePatch::kPixels, 1);
   Profile p;
   patch.RingProfile(p.data());
   for (int32_t v : p) EXPECT_EQ(v, 10);
@@ -35,7 +35,7 @@ TEST(RingProfileTest, OnesGiveTenPerSector) {
 
 TEST(RingProfileTest, SumsOnlyThePixelsOfEachSector) {
   FacePatch patch;
-  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.Data()[i] = static_cast<uint8_t>(i % 7 + 250 * (i == 180));
+  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) patch.data()[i] = static_cast<uint8_t>(i % 7 + 250 * (i == 180));
   Profile p;
   patch.RingProfile(p.data());
   Profile expected{};
@@ -63,8 +63,8 @@ class TiltModelTest : public ::testing::Test {
 
 TEST_F(TiltModelTest, BuildGivesTheModelTables) {
   for (int k = 0; k < 47; ++k) {
-    EXPECT_EQ(model.Profile()[k], kModelProfile[k % 24]) << k;
-    EXPECT_EQ(model.Weights()[k], kModelWeights[k % 24]) << k;
+    EXPECT_EQ(model.profile()[k], kModelProfile[k % 24]) << k;
+    EXPECT_EQ(model.weights()[k], kModelWeights[k % 24]) << k;
   }
 }
 
@@ -145,11 +145,10 @@ TEST_F(TiltModelTest, EstimateShowsTheUprightFaceAsTiltedLeftBySix) {
   EXPECT_EQ(static_cast<int>(model.EstimateTilt(h.data())), 354);
 }
 
-TEST_F(TiltModelTest, CoarseTiltReportsItsBestDistance) {
+TEST_F(TiltModelTest, CoarseTiltOfTheModelIsUprightAtDistanceZero) {
   Profile h = kModelProfile;
-  int32_t best = -5;
-  EXPECT_EQ(model.CoarseTilt(h.data(), &best), 0);
-  EXPECT_EQ(best, 0);
+  EXPECT_EQ(model.CoarseTilt(h.data()), 0);
+  EXPECT_EQ(model.ShiftDistance(h.data(), 0), 0);  // h is normalised by now
 }
 
 TEST_F(TiltModelTest, NoMatchingShiftGivesMinusOne) {
@@ -157,9 +156,9 @@ TEST_F(TiltModelTest, NoMatchingShiftGivesMinusOne) {
   Profile h;
   for (int k = 0; k < 24; ++k) h[k] = 10000 * (k % 2);
   Profile copy = h;
-  int32_t best = 0;
-  EXPECT_EQ(model.CoarseTilt(h.data(), &best), -1);
-  EXPECT_EQ(best, 450000);
+  EXPECT_EQ(model.CoarseTilt(h.data()), -1);
+  // None of the coarse shifts (+-60 degrees) comes below the coarse search's limit.
+  for (int s : {0, 1, 2, 3, 4, 20, 21, 22, 23}) EXPECT_GE(model.ShiftDistance(h.data(), s), 450000) << s;
   EXPECT_EQ(model.EstimateTilt(copy.data()), -1.0);
 }
 

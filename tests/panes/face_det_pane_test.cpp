@@ -75,7 +75,7 @@ TEST_F(FacePaneTest, CancelledDialogDeclinesSilently) {
             (std::vector<FileFilter>{{QStringLiteral("Images (*.JPG;*.BMP)"), QStringLiteral("*.jpg;*.BMP")},
                                      {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")}}));
   std::lock_guard lock(pane.engine());
-  EXPECT_EQ(pane.engine().State(), kEngineIdle);
+  EXPECT_EQ(pane.engine().state(), kEngineIdle);
 }
 
 struct RefusedFile {
@@ -100,15 +100,15 @@ TEST_P(RefusedFileTest, RefusesWithItsMessageAndKeepsThePreviousImages) {
   BitmapHandle before;
   {
     std::lock_guard lock(pane.engine());
-    before = pane.engine().SourceBitmap();
+    before = pane.engine().sourceBitmap();
   }
   prompts.Choose(path);
   EXPECT_FALSE(pane.OpenAndDetect());
   EXPECT_EQ(prompts.messages, std::vector<QString>{QString::fromLatin1(c.message)});
   std::lock_guard lock(pane.engine());
-  EXPECT_EQ(pane.engine().SourceBitmap(), before);
-  EXPECT_EQ(pane.engine().State(), kEngineFinished);
-  EXPECT_EQ(pane.engine().Worker(), nullptr);
+  EXPECT_EQ(pane.engine().sourceBitmap(), before);
+  EXPECT_EQ(pane.engine().state(), kEngineFinished);
+  EXPECT_EQ(pane.engine().worker(), nullptr);
 }
 
 QImage WithAlpha() {
@@ -274,8 +274,8 @@ TEST_F(FacePaneTest, ZoneClicksOpenAFullSizeCopyWithTheStatesCaption) {
     EXPECT_EQ(box->parentWidget(), nullptr);
     EXPECT_TRUE(box->testAttribute(Qt::WA_DeleteOnClose));
     std::lock_guard lock(pane.engine());
-    const BitmapHandle shown[3] = {pane.engine().SourceBitmap(), pane.engine().SkinBitmap(),
-                                   pane.engine().CandidateBitmap()};
+    const BitmapHandle shown[3] = {pane.engine().sourceBitmap(), pane.engine().skinBitmap(),
+                                   pane.engine().candidateBitmap()};
     EXPECT_NE(box->image().Bitmap(), shown[i]);
   }
 }

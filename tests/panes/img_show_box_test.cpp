@@ -44,7 +44,8 @@ class ShowBoxTest : public ::testing::Test {
   // A box as the pane opens it: copied, shown, unparented, self-deleting.
   QPointer<CImgShowBox> Open(const char* utf8Caption = "原始图象") {
     const std::string caption = gbk::FromUtf8(utf8Caption);
-    return new CImgShowBox(photo.Bitmap(), caption.c_str(), true, true, nullptr, true);
+    return new CImgShowBox(photo.Bitmap(), caption.c_str(),
+                           {.image = BoxImage::kCopy, .showNow = true, .deleteOnClose = true});
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -64,7 +65,7 @@ TEST_F(ShowBoxTest, TitleNamesCaptionSizeAndSignedPitch) {
   // Without a caption, and a narrow top-down palette image (pitch positive, widths padded to 3).
   DibImage small;
   ASSERT_TRUE(small.Create(5, -3, 8));
-  CImgShowBox plain(small.Bitmap(), nullptr, true, false, nullptr, false);
+  CImgShowBox plain(small.Bitmap(), nullptr, {.image = BoxImage::kCopy, .showNow = false});
   EXPECT_EQ(plain.windowTitle(), QStringLiteral(" - [  5X  3] Image Pitch:(8) -"));
   EXPECT_FALSE(plain.isVisible());
 }
@@ -94,7 +95,7 @@ TEST_F(ShowBoxTest, KeepsAPrivateCopyInTheSameRowOrder) {
   for (int i = 0; i < 256; ++i) entries[i] = RgbQuad{uint8_t(i), uint8_t(255 - i), 7, 0};
   palette.SetColorTable(0, 256, entries);
   palette.Bits()[1] = 42;
-  CImgShowBox paletted(palette.Bitmap(), nullptr, true, false, nullptr, false);
+  CImgShowBox paletted(palette.Bitmap(), nullptr, {.image = BoxImage::kCopy, .showNow = false});
   RgbQuad copied[256];
   ASSERT_EQ(paletted.image().GetColorTable(0, 256, copied), 256u);
   EXPECT_EQ(copied[200].blue, 200);
@@ -219,7 +220,7 @@ TEST_F(ShowBoxTest, FailedSaveShowsTheSystemsText) {
 }
 
 TEST_F(ShowBoxTest, EmptyBoxHasNoImageToSave) {
-  CImgShowBox box(nullptr, nullptr, true, false, nullptr, false);
+  CImgShowBox box(nullptr, nullptr, {.image = BoxImage::kCopy, .showNow = false});
   EXPECT_EQ(box.windowTitle(), QStringLiteral(" - [  0X  0] Image Pitch:(0) -"));
   box.SaveAs();
   EXPECT_EQ(prompts.dialogs, 0);
@@ -230,7 +231,7 @@ TEST_F(ShowBoxTest, EmptyBoxHasNoImageToSave) {
 
 TEST_F(ShowBoxTest, TakesTheBitmapOverWithoutCopy) {
   BitmapHandle handed = photo.Detach();
-  CImgShowBox box(handed, nullptr, false, false, nullptr, false);
+  CImgShowBox box(handed, nullptr, {.image = BoxImage::kTakeOver, .showNow = false});
   EXPECT_EQ(box.image().Bitmap(), handed);
 }
 

@@ -41,7 +41,7 @@ inline QImage FacePicture(int width, int height) {
 
 class ScratchFiles {
  public:
-  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString Path(const QString& name) const { return m_dir.filePath(name); }
   QString Save(const QString& name, const QImage& image) const {
     const QString path = Path(name);
     image.save(path);
@@ -49,7 +49,7 @@ class ScratchFiles {
   }
 
  private:
-  QTemporaryDir dir_;
+  QTemporaryDir m_dir;
 };
 
 }  // namespace orvane::testing

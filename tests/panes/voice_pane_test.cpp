@@ -69,7 +69,7 @@ TEST_F(VoicePaneTest, RecognisesPlaysAndWritesTheWord) {
   FakeAudioOutput silent;
   WaveClip reference(&silent);
   VoiceCommandResult expected;
-  ASSERT_EQ(RecognizeVoiceCommand(reference, word, false, expected), VoiceOutcome::kRecognized);
+  ASSERT_EQ(RecognizeVoiceCommand(reference, word, VoicePlayback::kSilent, expected), VoiceOutcome::kRecognized);
   ASSERT_EQ(status.texts.size(), 1u);
   EXPECT_EQ(status.texts[0], expected.status);
   const std::string shown = gbk::ToUtf8(status.texts[0]);
@@ -106,16 +106,16 @@ TEST_F(VoicePaneTest, PlotsTheInputAndTheClosestTemplate) {
   FakeAudioOutput silent;
   WaveClip reference(&silent);
   VoiceCommandResult expected;
-  ASSERT_EQ(RecognizeVoiceCommand(reference, word, false, expected), VoiceOutcome::kRecognized);
-  const CommandTemplate& best = CommandTemplates()[expected.template_index];
+  ASSERT_EQ(RecognizeVoiceCommand(reference, word, VoicePlayback::kSilent, expected), VoiceOutcome::kRecognized);
+  const CommandTemplate& best = CommandTemplates()[expected.templateIndex];
 
   struct Plot {
     const DibImage& image;
     uint32_t frames;
     const uint8_t* values;
   };
-  for (const Plot& plot : {Plot{pane.inputSpectrogram(), expected.utterance.frame_count, expected.utterance.values.data()},
-                           Plot{pane.templateSpectrogram(), static_cast<uint32_t>(best.frame_count), best.values}}) {
+  for (const Plot& plot : {Plot{pane.inputSpectrogram(), expected.utterance.frameCount, expected.utterance.values.data()},
+                           Plot{pane.templateSpectrogram(), static_cast<uint32_t>(best.frameCount), best.values}}) {
     ASSERT_EQ(plot.image.Width(), static_cast<int>(plot.frames));
     ASSERT_EQ(plot.image.Height(), 8);
     EXPECT_LT(plot.image.Pitch(), 0);  // bottom-up
@@ -155,7 +155,7 @@ TEST_F(VoicePaneTest, PaintsFramesLabelsAndPlotsInPlace) {
 }
 
 TEST_F(VoicePaneTest, MissingAudioDeviceIsIgnored) {
-  output.open_result = false;
+  output.openResult = false;
   prompts.Choose(Path(word));
   EXPECT_TRUE(pane.OpenAndRecognize());
   EXPECT_TRUE(prompts.messages.empty());
@@ -212,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedWave{"silent.wav", testing::Wave16(8000, std::vector<int16_t>(8000, 0)), kNoSpeech, 1},
                       RefusedWave{"short.wav", testing::Wave16(8000, testing::ToneBurst(8000, 440, 10, 500)),
                                   kNoSpeech, 1},
-                      RefusedWave{"blip.wav", testing::Wave16(8000, {1200, -1200, 300}), kNoSpeech, 1}));
+                      RefusedWave{"blip.wav", testing::Wave16(8000, {1200, -1200, 300}), kNoSpeech, 1},
+                      RefusedWave{"long.wav", testing::Wave16(8000, testing::ToneBurst(8000, 440, 4000, 80000)),
+                                  "The recording is longer than 10 seconds: too long to be recognized", 0}));
 
 }  // namespace
 }  // namespace orvane

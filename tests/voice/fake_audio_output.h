@@ -10,8 +10,8 @@ namespace orvane::testing {
 
 class FakeAudioOutput : public AudioOutput {
  public:
-  bool open_result = true;
-  bool write_result = true;
+  bool openResult = true;
+  bool writeResult = true;
   int opens = 0, writes = 0, closes = 0;
   WaveFormat format;
   std::vector<uint8_t> played;
@@ -21,13 +21,13 @@ class FakeAudioOutput : public AudioOutput {
     ++opens;
     calls.push_back("open");
     format = f;
-    return open_result;
+    return openResult;
   }
   bool Write(const uint8_t* data, uint32_t size) override {
     ++writes;
     calls.push_back("write");
     played.assign(data, data + size);
-    return write_result;
+    return writeResult;
   }
   void Close() override {
     ++closes;

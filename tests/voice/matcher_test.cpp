@@ -5,13 +5,17 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/voice/synthetic_utterances.h"
+
 namespace orvane {
 namespace {
+
+using testing::Record;
 
 // A sequence whose frame k is all `base + k * step` (mod 256).
 FeatureSequence Ramp(uint32_t frames, int base, int step) {
   FeatureSequence f;
-  f.frame_count = frames;
+  f.frameCount = frames;
   for (uint32_t k = 0; k < frames; ++k)
     for (int b = 0; b < 8; ++b) f.values.push_back(static_cast<uint8_t>(base + static_cast<int>(k) * step));
   return f;
@@ -20,8 +24,8 @@ FeatureSequence Ramp(uint32_t frames, int base, int step) {
 TEST(FrameDistance, IsEuclidean) {
   const uint8_t a[8] = {0, 255, 3, 0, 0, 0, 0, 0};
   const uint8_t b[8] = {255, 0, 7, 0, 0, 0, 0, 0};
-  EXPECT_DOUBLE_EQ(FrameDistance(a, b, 8), std::sqrt(255.0 * 255 * 2 + 16));
-  EXPECT_DOUBLE_EQ(FrameDistance(a, a, 8), 0.0);
+  EXPECT_DOUBLE_EQ(FrameDistance(a, b), std::sqrt(255.0 * 255 * 2 + 16));
+  EXPECT_DOUBLE_EQ(FrameDistance(a, a), 0.0);
 }
 
 TEST(AlignCost, HandWorkedExample) {
@@ -67,11 +71,11 @@ TEST(AlignCost, OneFrameUtterance) {
 
 TEST(AlignCost, OnlyTheFirstHundredFramesCount) {
   FeatureSequence a = Ramp(100, 0, 1), b = Ramp(100, 3, 1);
-  FeatureSequence longer_a = Ramp(140, 0, 1);
-  for (size_t i = 100 * 8; i < longer_a.values.size(); ++i) longer_a.values[i] = 250;
+  FeatureSequence longerA = Ramp(140, 0, 1);
+  for (size_t i = 100 * 8; i < longerA.values.size(); ++i) longerA.values[i] = 250;
   AlignmentRows rows;
-  EXPECT_EQ(AlignCost(FramesOf(longer_a), FramesOf(b), rows), AlignCost(FramesOf(a), FramesOf(b), rows));
-  EXPECT_EQ(AlignCost(FramesOf(b), FramesOf(longer_a), rows), AlignCost(FramesOf(b), FramesOf(a), rows));
+  EXPECT_EQ(AlignCost(FramesOf(longerA), FramesOf(b), rows), AlignCost(FramesOf(a), FramesOf(b), rows));
+  EXPECT_EQ(AlignCost(FramesOf(b), FramesOf(longerA), rows), AlignCost(FramesOf(b), FramesOf(a), rows));
 }
 
 TEST(AlignCost, NoFramesHaveNoPath) {
@@ -81,28 +85,20 @@ TEST(AlignCost, NoFramesHaveNoPath) {
   EXPECT_EQ(AlignCost(FramesOf(a), FramesOf(empty), rows), kNoPath);
 }
 
-CommandTemplate Record(int word, const FeatureSequence& f) {
-  CommandTemplate t{};
-  t.word_index = word;
-  t.frame_count = static_cast<int32_t>(f.frame_count);
-  std::copy(f.values.begin(), f.values.end(), t.values);
-  return t;
-}
-
 TEST(Recognize, EqualScoresKeepTheEarlierTemplate) {
   FeatureSequence u = Ramp(10, 50, 2);
   std::vector<CommandTemplate> table = {Record(0, Ramp(10, 0, 9)), Record(3, u), Record(1, u), Record(2, Ramp(10, 51, 2))};
   CommandMatch m = RecognizeCommand(FramesOf(u), table.data(), static_cast<int>(table.size()));
-  EXPECT_EQ(m.template_index, 1);
-  EXPECT_EQ(m.word_index, 3);
+  EXPECT_EQ(m.templateIndex, 1);
+  EXPECT_EQ(m.wordIndex, 3);
   EXPECT_EQ(m.score, 0.0);
 }
 
 TEST(Recognize, NoAlignmentReportsWordZero) {
   FeatureSequence empty;
   CommandMatch m = RecognizeCommand(FramesOf(empty));
-  EXPECT_EQ(m.template_index, 0);
-  EXPECT_EQ(m.word_index, 0);
+  EXPECT_EQ(m.templateIndex, 0);
+  EXPECT_EQ(m.wordIndex, 0);
   EXPECT_EQ(m.score, kNoPath);
 }
 
@@ -110,10 +106,10 @@ TEST(CommandTemplates, HaveTheStoredForm) {
   const CommandTemplate* t = CommandTemplates();
   for (int i = 0; i < kCommandTemplateCount; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(t[i].word_index, i / 4);
-    ASSERT_GE(t[i].frame_count, 2);
-    ASSERT_LE(t[i].frame_count, kTemplateFrameCap);
-    for (int j = (t[i].frame_count - 1) * 8; j < kTemplateFrameCap * 8; ++j) ASSERT_EQ(t[i].values[j], 0);
+    EXPECT_EQ(t[i].wordIndex, i / 4);
+    ASSERT_GE(t[i].frameCount, 2);
+    ASSERT_LE(t[i].frameCount, kTemplateFrameCap);
+    for (int j = (t[i].frameCount - 1) * 8; j < kTemplateFrameCap * 8; ++j) ASSERT_EQ(t[i].values[j], 0);
   }
 }
 
@@ -122,7 +118,7 @@ TEST(CommandTemplates, EachIsRecognisedAsItself) {
   for (int i = 0; i < kCommandTemplateCount; ++i) {
     CommandMatch m = RecognizeCommand(FramesOf(t[i]));
     EXPECT_EQ(m.score, 0.0);
-    EXPECT_EQ(m.word_index, i / 4) << "template " << i;
+    EXPECT_EQ(m.wordIndex, i / 4) << "template " << i;
   }
 }
 

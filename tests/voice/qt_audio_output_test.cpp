@@ -16,7 +16,7 @@ using namespace orvane::testing;
 
 TEST(QtAudioOutput, RefusesWithoutAnApplicationObject) {
   QtAudioOutput output;
-  WaveFormat format{1, 1, 16000, 32000, 2, 16, 0};
+  WaveFormat format{1, 1, 16000, 32000, 2, 16};
   EXPECT_FALSE(output.Open(format));
   const uint8_t bytes[4] = {};
   EXPECT_FALSE(output.Write(bytes, sizeof bytes));
@@ -37,7 +37,7 @@ TEST(QtAudioOutput, PlaysOrRefusesCleanly) {
   clip.Release();
   EXPECT_FALSE(clip.IsPlaying());
   // A width Qt has no sample format for is refused.
-  WaveFormat odd{1, 1, 8000, 24000, 3, 24, 0};
+  WaveFormat odd{1, 1, 8000, 24000, 3, 24};
   EXPECT_FALSE(output.Open(odd));
 }
 

@@ -18,11 +18,11 @@ using namespace orvane::testing;
 class Analysis : public ::testing::Test {
  protected:
   WaveClip& Load(uint32_t rate, const std::vector<int16_t>& samples, uint16_t channels = 1) {
-    EXPECT_TRUE(clip_.Load(dir_.Write("a.wav", Wave16(rate, samples, channels))));
-    return clip_;
+    EXPECT_TRUE(m_clip.Load(m_dir.Write("a.wav", Wave16(rate, samples, channels))));
+    return m_clip;
   }
-  ScratchDir dir_;
-  WaveClip clip_;
+  ScratchDir m_dir;
+  WaveClip m_clip;
 };
 
 TEST_F(Analysis, NormalizeUsesTheExactGainAndWraps) {
@@ -31,8 +31,8 @@ TEST_F(Analysis, NormalizeUsesTheExactGainAndWraps) {
   std::vector<int16_t> s(990, 1000);
   s.insert(s.end(), 10, 2000);
   Load(8000, s).Normalize();
-  EXPECT_EQ(clip_.Sample(0), 22224);  // 88.9 / 4 would give 22225
-  EXPECT_EQ(clip_.Sample(999), static_cast<int16_t>(44449 - 65536));  // wrapped, not clamped
+  EXPECT_EQ(m_clip.Sample(0), 22224);  // 88.9 / 4 would give 22225
+  EXPECT_EQ(m_clip.Sample(999), static_cast<int16_t>(44449 - 65536));  // wrapped, not clamped
 }
 
 TEST_F(Analysis, NormalizeSamplesEveryStepthValueOfLongClips) {
@@ -41,35 +41,35 @@ TEST_F(Analysis, NormalizeSamplesEveryStepthValueOfLongClips) {
   std::vector<int16_t> s(6000, 300);
   for (size_t i = 1; i < s.size(); i += 3) s[i] = 30000;
   Load(8000, s).Normalize();
-  EXPECT_EQ(clip_.Sample(0), static_cast<int16_t>(300 * (127 * 0.7) / 2));
+  EXPECT_EQ(m_clip.Sample(0), static_cast<int16_t>(300 * (127 * 0.7) / 2));
 }
 
 TEST_F(Analysis, SilenceGivesNoFrames) {
   Load(16000, std::vector<int16_t>(16000, 0));
-  FeatureSequence f = ExtractFeatures(clip_);
-  EXPECT_EQ(f.frame_count, 0u);
+  FeatureSequence f = ExtractFeatures(m_clip);
+  EXPECT_EQ(f.frameCount, 0u);
   EXPECT_TRUE(f.values.empty());
-  for (uint32_t i = 0; i < clip_.SampleCount(); i += 997) EXPECT_EQ(clip_.Sample(i), 0);
+  for (uint32_t i = 0; i < m_clip.SampleCount(); i += 997) EXPECT_EQ(m_clip.Sample(i), 0);
   uint32_t start, end;
-  ASSERT_TRUE(clip_.FindEndPoints(start, end));
+  ASSERT_TRUE(m_clip.FindEndPoints(start, end));
   EXPECT_GE(start, end);
 }
 
 TEST_F(Analysis, EnergyOfAFullScaleWindow) {
   Load(8000, std::vector<int16_t>(400, -32768));
   // 159 samples of 32768: 5210112 / (80 x 65536) x 65535 = 65125.03.
-  EXPECT_EQ(clip_.EnergyAt(200), 65125);
+  EXPECT_EQ(m_clip.EnergyAt(200), 65125);
   // Near the edges the window is cut to the clip instead of reading outside it.
-  EXPECT_EQ(clip_.EnergyAt(0), static_cast<uint16_t>(80 * 32768 / (80 * 65536.0) * 65535.0));
-  EXPECT_EQ(clip_.EnergyAt(399), clip_.EnergyAt(0));
+  EXPECT_EQ(m_clip.EnergyAt(0), static_cast<uint16_t>(80 * 32768 / (80 * 65536.0) * 65535.0));
+  EXPECT_EQ(m_clip.EnergyAt(399), m_clip.EnergyAt(0));
 }
 
 TEST_F(Analysis, EndPointsBracketTheSpeech) {
   // W = 80; a tone from sample 4000 to 8000 in 12000 samples.
   Load(8000, ToneBurst(8000, 500, 4000, 4000));
-  clip_.Normalize();
+  m_clip.Normalize();
   uint32_t start, end;
-  ASSERT_TRUE(clip_.FindEndPoints(start, end));
+  ASSERT_TRUE(m_clip.FindEndPoints(start, end));
   EXPECT_EQ(start % 80, 0u);
   EXPECT_GE(start, 3920u);
   EXPECT_LE(start, 4080u);
@@ -90,7 +90,7 @@ TEST_P(Degenerate, GiveNoFrames) {
   std::vector<int16_t> s(c.samples);
   for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(i % 2 ? 20000 : -20000);
   Load(c.rate, s);
-  EXPECT_EQ(ExtractFeatures(clip_).frame_count, 0u);
+  EXPECT_EQ(ExtractFeatures(m_clip).frameCount, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, Degenerate,
@@ -102,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Clips, Degenerate,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Analysis, NonSixteenBitClipsAreNotAnalysed) {
-  ASSERT_TRUE(clip_.Load(dir_.Write(
+  ASSERT_TRUE(m_clip.Load(m_dir.Write(
       "a.wav", Riff("WAVE", Chunk("fmt ", FormatBody(1, 1, 8000, 8)) + Chunk("data", std::string(8000, '\x7f'))))));
-  EXPECT_EQ(ExtractFeatures(clip_).frame_count, 0u);
+  EXPECT_EQ(ExtractFeatures(m_clip).frameCount, 0u);
 }
 
 // A loud stretch of exactly `length` samples for SpectralFrames to work on.
@@ -128,7 +128,7 @@ TEST_P(FrameCounts, LastFramesStayZero) {
   const FrameCountCase& c = GetParam();
   Load(16000, Noise(c.length + 1000, 7));
   std::vector<uint8_t> values;
-  uint32_t frames = clip_.SpectralFrames(512, 100, 100 + c.length, 8, values);
+  uint32_t frames = m_clip.SpectralFrames(512, 100, 100 + c.length, 8, values);
   ASSERT_EQ(frames, c.frames);
   ASSERT_EQ(values.size(), c.frames * 8u);
   for (uint32_t k = 0; k < frames; ++k) {
@@ -164,7 +164,7 @@ std::vector<int> DirectFrame(const WaveClip& clip, uint32_t start, uint32_t rate
 struct ToneCase {
   uint32_t rate;
   double hz;
-  int loudest_band;
+  int loudestBand;
 };
 
 class ToneBands : public Analysis, public ::testing::WithParamInterface<ToneCase> {};
@@ -173,14 +173,14 @@ TEST_P(ToneBands, MatchTheDefinitionAndPeakInTheRightBand) {
   const ToneCase& c = GetParam();
   Load(c.rate, ToneBurst(c.rate, c.hz, 0, 4000, 3000));
   std::vector<uint8_t> values;
-  ASSERT_GT(clip_.SpectralFrames(512, 0, 3000, 8, values), 2u);
-  std::vector<int> expected = DirectFrame(clip_, 256, c.rate);
+  ASSERT_GT(m_clip.SpectralFrames(512, 0, 3000, 8, values), 2u);
+  std::vector<int> expected = DirectFrame(m_clip, 256, c.rate);
   int loudest = 0;
   for (int b = 0; b < 8; ++b) {
     EXPECT_NEAR(values[8 + b], expected[b], 1) << "band " << b;
     if (values[8 + b] > values[8 + loudest]) loudest = b;
   }
-  EXPECT_EQ(loudest, c.loudest_band);
+  EXPECT_EQ(loudest, c.loudestBand);
 }
 
 // 16 000 Hz: 16 bins (500 Hz) a band; 44 100 Hz: 5 bins (431 Hz); 8 000 Hz: 32 bins.
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, ToneBands,
 TEST_F(Analysis, RatesAboveTheBandLimitGiveZeroBands) {
   Load(300000, Noise(4000, 3));
   std::vector<uint8_t> values;
-  ASSERT_EQ(clip_.SpectralFrames(512, 0, 3000, 8, values), 10u);
+  ASSERT_EQ(m_clip.SpectralFrames(512, 0, 3000, 8, values), 10u);
   for (uint8_t v : values) EXPECT_EQ(v, 0);
 }
 
@@ -199,13 +199,13 @@ TEST_F(Analysis, LowRatesReadNoBinPastTheTransform) {
   // 2 000 Hz: 128 bins a band; bands 4 to 7 would lie past bin 511.
   Load(2000, Noise(4000, 5));
   std::vector<uint8_t> values;
-  ASSERT_GT(clip_.SpectralFrames(512, 0, 3000, 8, values), 0u);
+  ASSERT_GT(m_clip.SpectralFrames(512, 0, 3000, 8, values), 0u);
 }
 
 TEST_F(Analysis, StereoIsOneInterleavedStream) {
   Load(16000, Noise(8000, 9), 2);
-  EXPECT_EQ(clip_.SampleCount(), 8000u);
-  EXPECT_EQ(clip_.AnalysisStep(), 160u);
+  EXPECT_EQ(m_clip.SampleCount(), 8000u);
+  EXPECT_EQ(m_clip.AnalysisStep(), 160u);
 }
 
 TEST(Fft, AgreesWithTheDefinition) {
@@ -227,13 +227,13 @@ TEST(Fft, AgreesWithTheDefinition) {
 TEST_F(Analysis, EnvelopeSumsEachSignAndStaysInTheClip) {
   Load(8000, {0, 10, -20, 30, -40, 50});
   int32_t p, q;
-  clip_.Envelope(0, 4, p, q);  // positions 1..4
+  m_clip.Envelope(0, 4, p, q);  // positions 1..4
   EXPECT_EQ(p, (10 + 30) / 2);
   EXPECT_EQ(q, (-20 - 40) / 2);
-  clip_.Envelope(2, 6, p, q);  // positions 3..8, only 3..5 exist
+  m_clip.Envelope(2, 6, p, q);  // positions 3..8, only 3..5 exist
   EXPECT_EQ(p, (30 + 50) / 3);
   EXPECT_EQ(q, -40 / 3);
-  clip_.Envelope(0, 1, p, q);  // count / 2 = 0
+  m_clip.Envelope(0, 1, p, q);  // count / 2 = 0
   EXPECT_EQ(p, 0);
   EXPECT_EQ(q, 0);
 }

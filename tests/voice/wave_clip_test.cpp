@@ -6,6 +6,7 @@
 
 #include "tests/voice/fake_audio_output.h"
 #include "tests/voice/wave_fixtures.h"
+#include "voice/wave_header.h"
 
 namespace orvane {
 namespace {
@@ -19,7 +20,7 @@ struct LoadCase {
   const char* name;
   std::string file;
   bool loads;
-  uint32_t sample_count;
+  uint32_t sampleCount;
 };
 
 std::ostream& operator<<(std::ostream& os, const LoadCase& c) { return os << c.name; }
@@ -32,10 +33,9 @@ TEST_P(WaveLoad, LoadsOrRefuses) {
   WaveClip clip;
   EXPECT_EQ(clip.Load(dir.Write("case.wav", c.file)), c.loads);
   EXPECT_EQ(clip.IsEmpty(), !c.loads);
-  EXPECT_EQ(clip.SampleCount(), c.sample_count);
+  EXPECT_EQ(clip.SampleCount(), c.sampleCount);
   if (c.loads) {
-    EXPECT_EQ(clip.Format().format_tag, 1);
-    EXPECT_EQ(clip.Format().extra_size, 0);
+    EXPECT_EQ(clip.Format().formatTag, 1);
   }
 }
 
@@ -77,8 +77,8 @@ TEST(WaveClipLoad, KeepsFormatAndBytes) {
   ScratchDir dir;
   WaveClip clip;
   ASSERT_TRUE(clip.Load(dir.Write("a.wav", Wave16(22050, {100, -100, 32767}))));
-  EXPECT_EQ(clip.Format().samples_per_sec, 22050u);
-  EXPECT_EQ(clip.Format().bits_per_sample, 16);
+  EXPECT_EQ(clip.Format().samplesPerSec, 22050u);
+  EXPECT_EQ(clip.Format().bitsPerSample, 16);
   EXPECT_EQ(clip.DataSize(), 6u);
   EXPECT_EQ(clip.AnalysisStep(), 220u);
   EXPECT_EQ(clip.Sample(1), -100);
@@ -103,9 +103,9 @@ TEST(WaveClipLoad, PathsOverTheDeviceLimitAreRefused) {
     std::filesystem::create_directory(folder);
   }
   std::string base = folder + "/";
-  std::string fits = base + std::string(WaveClip::kMaxPathLength - base.size(), 'f');
-  std::string too_long = fits + "g";
-  for (const std::string& p : {fits, too_long}) {
+  std::string fits = base + std::string(kMaxWavePathLength - base.size(), 'f');
+  std::string tooLong = fits + "g";
+  for (const std::string& p : {fits, tooLong}) {
     std::FILE* f = std::fopen(p.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::string bytes = Wave16(8000, {1, 2});
@@ -114,88 +114,132 @@ TEST(WaveClipLoad, PathsOverTheDeviceLimitAreRefused) {
   }
   WaveClip clip;
   EXPECT_TRUE(clip.Load(fits));
-  EXPECT_FALSE(clip.Load(too_long));
+  EXPECT_FALSE(clip.Load(tooLong));
   EXPECT_TRUE(clip.IsEmpty());
 }
 
+TEST(WaveHeader, ReadsFormatAndDataSizeWithoutTheSamples) {
+  ScratchDir dir;
+  WaveHeader header;
+  ASSERT_TRUE(ReadWaveHeader(dir.Write("a.wav", Wave16(22050, {100, -100, 32767}, 1)), header));
+  EXPECT_EQ(header.format.samplesPerSec, 22050u);
+  EXPECT_EQ(header.format.bitsPerSample, 16);
+  EXPECT_EQ(header.dataSize, 6u);
+  // What Load refuses, the header refuses too.
+  for (const std::string& file : {std::string("not a wave"), Riff("WAVE", kFmt16),
+                                  Riff("WAVE", kFmt16 + ChunkClaiming("data", 100, std::string(10, '\0')))})
+    EXPECT_FALSE(ReadWaveHeader(dir.Write("b.wav", file), header));
+}
+
+struct DurationCase {
+  uint32_t rate;
+  uint16_t channels;
+  uint16_t bits;
+  uint32_t dataSize;
+  bool longerThanTen;
+};
+
+class WaveDuration : public ::testing::TestWithParam<DurationCase> {};
+
+TEST_P(WaveDuration, CountsFramesOfEveryChannelAtTheRate) {
+  const DurationCase& c = GetParam();
+  WaveHeader header;
+  header.format.samplesPerSec = c.rate;
+  header.format.channels = c.channels;
+  header.format.bitsPerSample = c.bits;
+  header.dataSize = c.dataSize;
+  EXPECT_EQ(LastsLongerThan(header, 10), c.longerThanTen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, WaveDuration,
+                         ::testing::Values(DurationCase{8000, 1, 16, 160000, false},   // exactly 10 s
+                                           DurationCase{8000, 1, 16, 160002, true},    // one sample more
+                                           DurationCase{8000, 2, 16, 320000, false},   // stereo, 10 s
+                                           DurationCase{8000, 2, 16, 320004, true},
+                                           DurationCase{44100, 1, 8, 441001, true},
+                                           DurationCase{44100, 1, 24, 1323000, false},
+                                           DurationCase{8000, 0, 16, 160002, true},    // no channels: one stream
+                                           DurationCase{0, 1, 16, 0xFFFFFFFFu, false},  // no rate: no length
+                                           DurationCase{1, 1, 16, 22, true},
+                                           DurationCase{0xFFFFFFFFu, 1, 16, 0xFFFFFFFFu, false}));
+
 class WaveClipPlay : public ::testing::Test {
  protected:
-  void SetUp() override { path_ = dir_.Write("a.wav", Wave16(16000, {10, -20, 30})); }
-  ScratchDir dir_;
-  std::string path_;
-  FakeAudioOutput output_;
+  void SetUp() override { m_path = m_dir.Write("a.wav", Wave16(16000, {10, -20, 30})); }
+  ScratchDir m_dir;
+  std::string m_path;
+  FakeAudioOutput m_output;
 };
 
 TEST_F(WaveClipPlay, QueuesTheWholeBufferWithItsFormat) {
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   EXPECT_TRUE(clip.Play());
   EXPECT_TRUE(clip.IsPlaying());
-  EXPECT_EQ(output_.format.samples_per_sec, 16000u);
-  EXPECT_EQ(output_.format.extra_size, 0);
-  EXPECT_EQ(output_.played, std::vector<uint8_t>(clip.Data(), clip.Data() + clip.DataSize()));
+  EXPECT_EQ(m_output.format.samplesPerSec, 16000u);
+  EXPECT_EQ(m_output.played, std::vector<uint8_t>(clip.Data(), clip.Data() + clip.DataSize()));
   clip.Stop();
   EXPECT_FALSE(clip.IsPlaying());
-  EXPECT_EQ(output_.closes, 1);
+  EXPECT_EQ(m_output.closes, 1);
 }
 
 TEST_F(WaveClipPlay, NoDeviceMeansFalse) {
-  output_.open_result = false;
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  m_output.openResult = false;
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   EXPECT_FALSE(clip.Play());
   EXPECT_FALSE(clip.IsPlaying());
-  WaveClip without_output;
-  ASSERT_TRUE(without_output.Load(path_));
-  EXPECT_FALSE(without_output.Play());
+  WaveClip withoutOutput;
+  ASSERT_TRUE(withoutOutput.Load(m_path));
+  EXPECT_FALSE(withoutOutput.Play());
 }
 
 TEST_F(WaveClipPlay, FailedWriteClosesTheDevice) {
-  output_.write_result = false;
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  m_output.writeResult = false;
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   EXPECT_FALSE(clip.Play());
   EXPECT_FALSE(clip.IsPlaying());
-  EXPECT_EQ(output_.calls, (std::vector<std::string>{"open", "write", "close"}));
+  EXPECT_EQ(m_output.calls, (std::vector<std::string>{"open", "write", "close"}));
 }
 
 TEST_F(WaveClipPlay, EmptyClipDoesNotPlay) {
-  WaveClip clip(&output_);
+  WaveClip clip(&m_output);
   EXPECT_FALSE(clip.Play());
-  EXPECT_EQ(output_.opens, 0);
+  EXPECT_EQ(m_output.opens, 0);
 }
 
 TEST_F(WaveClipPlay, LoadingAgainStopsThePlaybackFirst) {
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   ASSERT_TRUE(clip.Play());
   // Even a load that fails stops what is playing before it touches the file.
-  EXPECT_FALSE(clip.Load(dir_.path() + "/missing.wav"));
-  EXPECT_EQ(output_.closes, 1);
+  EXPECT_FALSE(clip.Load(m_dir.path() + "/missing.wav"));
+  EXPECT_EQ(m_output.closes, 1);
   EXPECT_FALSE(clip.IsPlaying());
 }
 
 TEST_F(WaveClipPlay, ReleaseAndDestructionStopThePlayback) {
   {
-    WaveClip clip(&output_);
-    ASSERT_TRUE(clip.Load(path_));
+    WaveClip clip(&m_output);
+    ASSERT_TRUE(clip.Load(m_path));
     ASSERT_TRUE(clip.Play());
     clip.Release();
-    EXPECT_EQ(output_.closes, 1);
+    EXPECT_EQ(m_output.closes, 1);
     EXPECT_TRUE(clip.IsEmpty());
-    ASSERT_TRUE(clip.Load(path_));
+    ASSERT_TRUE(clip.Load(m_path));
     ASSERT_TRUE(clip.Play());
   }
-  EXPECT_EQ(output_.closes, 2);
+  EXPECT_EQ(m_output.closes, 2);
 }
 
 TEST_F(WaveClipPlay, PlayingTwiceClosesTheFirstPlayback) {
-  WaveClip clip(&output_);
-  ASSERT_TRUE(clip.Load(path_));
+  WaveClip clip(&m_output);
+  ASSERT_TRUE(clip.Load(m_path));
   ASSERT_TRUE(clip.Play());
   ASSERT_TRUE(clip.Play());
-  EXPECT_EQ(output_.opens, 2);
-  EXPECT_EQ(output_.closes, 1);
+  EXPECT_EQ(m_output.opens, 2);
+  EXPECT_EQ(m_output.closes, 1);
 }
 
 }  // namespace

@@ -61,11 +61,11 @@ class ScratchDir {
  public:
   ScratchDir() {
     char pattern[] = "/tmp/voice_tests_XXXXXX";
-    path_ = mkdtemp(pattern);
+    m_path = mkdtemp(pattern);
   }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  ~ScratchDir() { std::filesystem::remove_all(m_path); }
   std::string Write(const std::string& name, const std::string& bytes) const {
-    std::string path = path_ + "/" + name;
+    std::string path = m_path + "/" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f) {
       std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -73,10 +73,10 @@ class ScratchDir {
     }
     return path;
   }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return m_path; }
 
  private:
-  std::string path_;
+  std::string m_path;
 };
 
 }  // namespace orvane::testing

@@ -44,7 +44,7 @@ bool ReadItems(const char* path, std::vector<Item>& items) {
     std::istringstream fields(line);
     Item item;
     std::string hex;
-    fields >> item.name >> item.features.frame_count >> hex;
+    fields >> item.name >> item.features.frameCount >> hex;
     item.features.values.resize(hex.size() / 2);
     for (size_t i = 0; i < item.features.values.size(); ++i)
       item.features.values[i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
@@ -59,7 +59,7 @@ int Features(int argc, char** argv) {
     WaveClip clip;
     FeatureSequence f;
     if (clip.Load(argv[i])) f = ExtractFeatures(clip);
-    out << argv[i] << '\t' << f.frame_count << '\t' << (f.values.empty() ? "-" : Hex(f.values)) << '\n';
+    out << argv[i] << '\t' << f.frameCount << '\t' << (f.values.empty() ? "-" : Hex(f.values)) << '\n';
   }
   return out ? 0 : 1;
 }
@@ -88,18 +88,9 @@ int Evaluate(char** argv) {
     records.push_back(DecodeCommandTemplate(reinterpret_cast<const uint8_t*>(bytes.data()) + t * kTemplateRecordSize));
   std::vector<Item> dev;
   if (!ReadItems(argv[3], dev)) return 1;
-  AlignmentRows rows;
   for (const Item& u : dev) {
-    double best = kNoPath;
-    int best_t = 0;
-    for (int t = 0; t < kCommandTemplateCount; ++t) {
-      double s = MatchScore(FramesOf(u.features), FramesOf(records[t]), rows);
-      if (s < best) {
-        best = s;
-        best_t = t;
-      }
-    }
-    std::printf("%s\t%d\t%d\t%.3f\n", u.name.c_str(), best_t, records[best_t].word_index, best);
+    CommandMatch m = RecognizeCommand(FramesOf(u.features), records.data(), kCommandTemplateCount);
+    std::printf("%s\t%d\t%d\t%.3f\n", u.name.c_str(), m.templateIndex, records[m.templateIndex].wordIndex, m.score);
   }
   return 0;
 }

@@ -1,0 +1,28 @@
+// The face command as both faces run it: load a photograph, refuse what cannot be detected and
+// start the detection in the engine. The pane adds the file dialog and shows the images as they
+// are published; `orvane detect` waits for the worker and prints the results.
+#pragma once
+
+#include <string>
+
+#include "facedetect/face_engine.h"
+
+namespace orvane {
+
+enum class FaceOutcome {
+  kStarted,
+  kLoadFailed,      // the file is not a readable image
+  kNotTrueColor,    // loaded, but not 24 bits per pixel
+  kStillDetecting,  // the previous detection's worker has not finished
+  kNotStarted,      // no worker thread could be had
+};
+
+// The texts the device shows for the refusals (ASCII); empty for kStarted.
+const char* FaceOutcomeMessage(FaceOutcome outcome);
+
+// Call on the main thread. fileName is in the local 8-bit encoding. The photograph is loaded and
+// checked before the engine is asked, so a refused file leaves the previous detection's images as
+// they were. Before the start it makes sure the worker can label the faces (see text_drawing.h).
+FaceOutcome StartFaceCommand(FaceEngine& engine, const std::string& fileName);
+
+}  // namespace orvane

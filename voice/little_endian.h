@@ -1,0 +1,15 @@
+// Little-endian integers from bytes, as RIFF files and the stored templates hold them.
+#pragma once
+
+#include <cstdint>
+
+namespace orvane {
+
+inline uint16_t LittleEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+inline uint32_t LittleEndian32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+}  // namespace orvane
