@@ -66,4 +66,13 @@ ReferenceFaces FindReferenceFaces(const DibImage& image, const std::string& casc
   return out;
 }
 
+ReferenceFaces FindReferenceFacesInFile(const std::string& fileName, const std::string& cascadePath) {
+  DibImage photo;
+  if (photo.Load(fileName.c_str()) < 0) {
+    photo.Destroy();
+    return ReferenceFaces{{}, "reference faces: cannot read the image " + fileName};
+  }
+  return FindReferenceFaces(photo, cascadePath);
+}
+
 }  // namespace orvane

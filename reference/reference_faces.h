@@ -25,4 +25,9 @@ std::string ReferenceCascadePath();
 ReferenceFaces FindReferenceFaces(const DibImage& image,
                                   const std::string& cascadePath = ReferenceCascadePath());
 
+// The same for an image file (local 8-bit file name), read on its own: what the device's engine
+// does with its copy of the photograph does not reach the reference.
+ReferenceFaces FindReferenceFacesInFile(const std::string& fileName,
+                                        const std::string& cascadePath = ReferenceCascadePath());
+
 }  // namespace orvane
