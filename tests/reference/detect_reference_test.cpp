@@ -25,7 +25,11 @@ struct CommandRun {
 };
 
 CommandRun RunOrvane(const std::string& prefix, const std::string& args) {
-  const std::string errFile = (std::filesystem::temp_directory_path() / "orvane_reference_err.txt").string();
+  // One file per test: ctest runs the tests side by side.
+  const std::string errFile = (std::filesystem::temp_directory_path() /
+                               (std::string("orvane_reference_err_") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt"))
+                                  .string();
   const std::string command = prefix + std::string(ORVANE_BIN) + " " + args + " 2>" + errFile;
   CommandRun run{-1, "", ""};
   FILE* pipe = popen(command.c_str(), "r");

@@ -30,31 +30,6 @@ COMPONENTS = (
 )
 # Near-grey cells (either ratio above this) come last: grey walls and prints are no skin.
 NEUTRAL_RATIO = 0.97
-# The ratios' density in photographs without faces (background_ratios.txt, bins of 0.05) is
-# weighed against the skin density; the floor, a tenth of a uniform density over 0...1.5 both
-# ways, keeps colours that neither skin nor the background shows from ranking high.
-BACKGROUND_STEP = 0.05
-BACKGROUND_FLOOR = 0.1 / (1.5 * 1.5)
-
-
-@functools.lru_cache(maxsize=None)
-def background_shares():
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "background_ratios.txt")
-    return tuple(tuple(int(v) / 1e6 for v in line.split())
-                 for line in open(path) if line.strip() and not line.startswith("#"))
-
-
-def background_density(gr, br):
-    """Bilinear between bin centres; per unit of ratio squared."""
-    shares = background_shares()
-    n = len(shares)
-    u = min(max(gr / BACKGROUND_STEP - 0.5, 0.0), n - 1.0)
-    v = min(max(br / BACKGROUND_STEP - 0.5, 0.0), n - 1.0)
-    i, j = min(int(u), n - 2), min(int(v), n - 2)
-    fu, fv = u - i, v - j
-    share = ((1 - fu) * (1 - fv) * shares[i][j] + fu * (1 - fv) * shares[i + 1][j]
-             + (1 - fu) * fv * shares[i][j + 1] + fu * fv * shares[i + 1][j + 1])
-    return share / (BACKGROUND_STEP * BACKGROUND_STEP)
 
 COUNTS = {15: 3, 16: 4, 17: 4, 18: 6, 19: 5, 20: 4, 21: 2, 22: 5, 23: 6, 24: 11, 25: 7, 26: 4,
           27: 8, 28: 12, 29: 12, 30: 23, 31: 27, 32: 30, 33: 36, 34: 46, 35: 35, 36: 34, 37: 40,
@@ -72,8 +47,7 @@ BLUE_ABOVE_GREEN = 262
 
 
 def distance(r, g, b):
-    """Minus twice the log of skin density over background density at the cell's centre colour;
-    smaller is more skin-like."""
+    """Minus twice the log skin density at the cell's centre colour; smaller is more skin-like."""
     R, G, B_ = 4 * r + 1.5, 4 * g + 1.5, 4 * b + 1.5
     density = 0.0
     for mg, mb, sg, sb, rho, weight in COMPONENTS:
@@ -81,7 +55,6 @@ def distance(r, g, b):
         q = (u * u - 2 * rho * u * v + v * v) / (1 - rho * rho)
         density += weight * math.exp(-0.5 * q) / (sg * sb * math.sqrt(1 - rho * rho))
     d = -2 * math.log(max(density, 1e-300))
-    d += 2 * math.log(background_density(G / R, B_ / R) + BACKGROUND_FLOOR)
     if max(G, B_) / R > NEUTRAL_RATIO:
         d += 10000.0
     return d
