@@ -12,7 +12,7 @@ face square lie in 49...197.
 
 Deterministic; needs Debian's python3-pil and python3-numpy, and fetches the photographs' packages
 with apt-get download as evaluate.py does:
-  python3 tools/face_model/make_face_model.py [--leave-out FOLD] [OUTPUT_DIR] [CACHE_DIR]
+  /usr/bin/python3 tools/face_model/make_face_model.py [--leave-out FOLD] [OUTPUT_DIR] [CACHE_DIR]
 (default: resources/, /tmp/orvane-face-photos; --leave-out drops one fold's faces, for
 evaluate_folds.py).
 """
