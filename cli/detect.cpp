@@ -1,7 +1,9 @@
-// orvane detect [--out DIR] IMAGE: one face detection through the device's engine, waited for;
-// prints {"width","height","regions","faces","marked","status"} in the engine's coordinates
-// (rows from the bottom). With --out, writes result.bmp, skin.bmp and candidates.bmp to DIR,
-// creating it (and its parents) when needed.
+// orvane detect [--out DIR] [--reference] IMAGE: one face detection through the device's engine,
+// waited for; prints {"width","height","regions","faces","marked","status"} in the engine's
+// coordinates (rows from the bottom). With --out, writes result.bmp, skin.bmp and candidates.bmp to
+// DIR, creating it (and its parents) when needed. With --reference, the JSON also holds
+// "reference": the boxes of the separate reference detector on the same file; the device's part
+// stays as it is without the option.
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +21,7 @@
 #include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
 #include "imaging/dib_image.h"
+#include "reference/reference_faces.h"
 
 namespace orvane::cli {
 namespace {
@@ -26,13 +29,16 @@ namespace {
 struct DetectArgs {
   const char* outDir = nullptr;
   const char* file = nullptr;
+  bool reference = false;
 };
 
-// False for anything but one file with an optional --out DIR.
+// False for anything but one file with an optional --out DIR and --reference.
 bool ParseArgs(int argc, char** argv, DetectArgs& args) {
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       args.outDir = argv[++i];
+    } else if (std::strcmp(argv[i], "--reference") == 0) {
+      args.reference = true;
     } else if (args.file == nullptr) {
       args.file = argv[i];
     } else {
@@ -79,6 +85,19 @@ std::string FaceJson(const FaceEngine::MarkedFace& face) {
          ",\"label\":" + JsonString(gbk::ToUtf8(face.label)) + "}";
 }
 
+std::string BoxJson(const RegionRect& r) {
+  return "{\"x0\":" + std::to_string(r.x0) + ",\"y0\":" + std::to_string(r.y0) + ",\"x1\":" +
+         std::to_string(r.x1) + ",\"y1\":" + std::to_string(r.y1) + "}";
+}
+
+// The device's report with the reference boxes added as the last member.
+std::string WithReference(std::string json, const std::vector<RegionRect>& boxes) {
+  std::string list = ",\"reference\":[";
+  for (size_t i = 0; i < boxes.size(); ++i) list += (i ? "," : "") + BoxJson(boxes[i]);
+  json.insert(json.rfind('}'), list + "]");
+  return json;
+}
+
 std::string ReportJson(uint32_t width, uint32_t height, const DetectReport& report) {
   std::string json = "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + ",\"regions\":[";
   for (size_t i = 0; i < report.regions.size(); ++i) json += (i ? "," : "") + Rect(report.regions[i]);
@@ -114,7 +133,7 @@ bool SaveImages(FaceEngine& engine, const std::string& dir) {
 int RunDetect(int argc, char** argv) {
   DetectArgs args;
   if (!ParseArgs(argc, argv, args)) {
-    std::fputs("usage: orvane detect [--out DIR] IMAGE\n", stderr);
+    std::fputs("usage: orvane detect [--out DIR] [--reference] IMAGE\n", stderr);
     return 2;
   }
   qInstallMessageHandler(QuietQtMessages);
@@ -132,13 +151,25 @@ int RunDetect(int argc, char** argv) {
     return 1;
   }
   engine.WaitForWorker();
-  std::fputs(ReportJson(engine.width(), engine.height(), report).c_str(), stdout);
+  std::string json = ReportJson(engine.width(), engine.height(), report);
+  // A reference that cannot run leaves the device's report whole (without "reference") and says why.
+  ReferenceFaces reference;
+  if (args.reference) {
+    reference = FindReferenceFacesInFile(args.file);
+    if (reference.error.empty()) json = WithReference(json, reference.boxes);
+  }
+  std::fputs(json.c_str(), stdout);
 
+  int status = 0;
+  if (!reference.error.empty()) {
+    std::fprintf(stderr, "orvane detect: %s\n", reference.error.c_str());
+    status = 1;
+  }
   if (args.outDir != nullptr && !SaveImages(engine, args.outDir)) {
     std::fprintf(stderr, "orvane detect: could not write the images to %s\n", args.outDir);
     return 1;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace orvane::cli

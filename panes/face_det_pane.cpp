@@ -1,5 +1,6 @@
 #include "panes/face_det_pane.h"
 
+#include <QAction>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,6 +56,11 @@ CFaceDetPane::CFaceDetPane(QWidget* parent)
     : CPane(parent), m_moveCursor(Qt::SizeAllCursor), m_zoomCursor(MagnifierCursor()) {
   setMouseTracking(true);
   setCursor(m_moveCursor);
+  m_referenceAction = new QAction(QStringLiteral("Reference faces"), this);
+  m_referenceAction->setCheckable(true);
+  connect(m_referenceAction, &QAction::toggled, this, [this](bool on) { SetReferenceShown(on); });
+  addAction(m_referenceAction);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
   // The worker calls these on its own thread; the widget work happens on ours. Pending calls die
   // with this object.
   m_engine.SetStatusSink([this](const std::string& text) {
@@ -83,11 +89,45 @@ bool CFaceDetPane::OpenAndDetect() {
   QString path;
   if (!prompts.OpenFile(this, kFilters, &path)) return false;
 
-  const FaceOutcome outcome = StartFaceCommand(m_engine, QFile::encodeName(path).toStdString());
+  const std::string fileName = QFile::encodeName(path).toStdString();
+  const FaceOutcome outcome = StartFaceCommand(m_engine, fileName);
   if (outcome != FaceOutcome::kStarted) {
     prompts.Message(this, QString::fromLatin1(FaceOutcomeMessage(outcome)));
+    return false;
   }
-  return outcome == FaceOutcome::kStarted;
+  m_photoPath = fileName;
+  if (m_referenceShown) UpdateReference();
+  return true;
+}
+
+const QColor& CFaceDetPane::ReferenceColour() {
+  static const QColor kColour(255, 0, 255);
+  return kColour;
+}
+
+void CFaceDetPane::UpdateReference() {
+  if (m_referencePath == m_photoPath) return;
+  m_referencePath = m_photoPath;
+  m_reference = m_photoPath.empty() ? ReferenceFaces{} : FindReferenceFacesInFile(m_photoPath);
+}
+
+void CFaceDetPane::SetReferenceShown(bool shown) {
+  if (shown == m_referenceShown) return;
+  m_referenceShown = shown;
+  m_referenceAction->setChecked(shown);
+  if (shown) {
+    UpdateReference();
+    if (!m_reference.error.empty()) Prompts().Message(this, QString::fromLocal8Bit(m_reference.error));
+  }
+  update();
+}
+
+std::vector<QRect> CFaceDetPane::ReferenceRects() const {
+  std::vector<QRect> rects;
+  const int height = static_cast<int>(m_engine.height());
+  for (const RegionRect& r : m_reference.boxes)
+    rects.emplace_back(r.x0, height - 1 - r.y1, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1);
+  return rects;
 }
 
 const char* CFaceDetPane::Caption(EngineState state, int box) {
@@ -139,6 +179,17 @@ void CFaceDetPane::paintEvent(QPaintEvent*) {
   for (int i = 0; i < kBoxes; ++i)
     DrawFitted(&painter, bitmaps[i], kImageOrigin.x() + kBoxPitch * i, kImageOrigin.y(), kImageBox, kImageBox,
                static_cast<int>(m_engine.width()), static_cast<int>(m_engine.height()), 0, 0);
+
+  // Over the result image only, and only on the widget: the engine's bitmaps stay untouched.
+  const int width = static_cast<int>(m_engine.width()), height = static_cast<int>(m_engine.height());
+  if (m_referenceShown && state == kEngineFinished && bitmaps[0] != nullptr && width > 0 && height > 0) {
+    const QRect at = FittedRect(kImageOrigin.x(), kImageOrigin.y(), kImageBox, kImageBox, width, height);
+    const double sx = static_cast<double>(at.width()) / width, sy = static_cast<double>(at.height()) / height;
+    painter.setPen(QPen(ReferenceColour(), 0));
+    painter.setBrush(Qt::NoBrush);
+    for (const QRect& r : ReferenceRects())
+      painter.drawRect(QRectF(at.x() + r.x() * sx, at.y() + r.y() * sy, r.width() * sx, r.height() * sy));
+  }
 }
 
 void CFaceDetPane::SetHoverZone(int zone) {
@@ -160,8 +211,10 @@ void CFaceDetPane::mousePressEvent(QMouseEvent* event) {
   const BitmapHandle bitmaps[kBoxes] = {m_engine.sourceBitmap(), m_engine.skinBitmap(), m_engine.candidateBitmap()};
   if (m_nHoverZone < kNoZone && bitmaps[m_nHoverZone] != nullptr) {
     // Unparented and self-deleting: the box lives on whatever the pane does next.
-    new CImgShowBox(bitmaps[m_nHoverZone], Caption(state, m_nHoverZone),
-                    {.image = BoxImage::kCopy, .showNow = true, .deleteOnClose = true});
+    auto* box = new CImgShowBox(bitmaps[m_nHoverZone], Caption(state, m_nHoverZone),
+                                {.image = BoxImage::kCopy, .showNow = true, .deleteOnClose = true});
+    if (m_nHoverZone == 0 && m_referenceShown && state == kEngineFinished)
+      box->SetOverlay(ReferenceRects(), ReferenceColour());
   }
 }
 

@@ -3,14 +3,21 @@
 // candidate regions fitted side by side under captions that follow the engine's state. A click on
 // one of the three opens it at full size in a CImgShowBox; a click elsewhere drags the device.
 // The worker's texts and repaint requests are carried over to this widget's thread.
+// Its right-click menu holds "Reference faces": a second, separate detector's boxes drawn in
+// another colour over the result image and in its show box; the engine never sees them.
 #pragma once
 
+#include <QColor>
 #include <QCursor>
 #include <QRect>
+#include <string>
+#include <vector>
 
 #include "widgetkit/pane.h"
 #include "facedetect/face_engine.h"
+#include "reference/reference_faces.h"
 
+class QAction;
 class QPainter;
 
 namespace orvane {
@@ -49,6 +56,18 @@ class CFaceDetPane : public CPane {
   // The zone under a point, or kNoZone.
   static int ZoneAt(QPoint p);
 
+  // The reference boxes' colour (the engine marks its faces in green).
+  static const QColor& ReferenceColour();
+  // Shows or hides the reference boxes (the menu entry's state follows). Turning them on finds
+  // them in the current photograph, read from its file on its own; a detector that cannot run is
+  // told in a message and nothing is drawn.
+  void SetReferenceShown(bool shown);
+  bool referenceShown() const { return m_referenceShown; }
+  QAction* referenceAction() const { return m_referenceAction; }
+  const ReferenceFaces& reference() const { return m_reference; }
+  // The reference boxes in the photograph's displayed coordinates (y = 0 the top row).
+  std::vector<QRect> ReferenceRects() const;
+
   FaceEngine& engine() { return m_engine; }
   int hoverZone() const { return m_nHoverZone; }
 
@@ -59,11 +78,18 @@ class CFaceDetPane : public CPane {
 
  private:
   void SetHoverZone(int zone);
+  // Finds the reference boxes of the current photograph unless already found.
+  void UpdateReference();
 
   FaceEngine m_engine;
   QCursor m_moveCursor;
   QCursor m_zoomCursor;
   int m_nHoverZone = kNoZone;
+  QAction* m_referenceAction = nullptr;
+  bool m_referenceShown = false;
+  std::string m_photoPath;      // the photograph of the current detection
+  std::string m_referencePath;  // the one m_reference belongs to
+  ReferenceFaces m_reference;
 };
 
 }  // namespace orvane

@@ -143,6 +143,17 @@ void CImgShowBox::paintEvent(QPaintEvent* event) {
   painter.drawRect(kImageX - 1, kImageY - 1, m_image.Width() + 1, m_image.Height() + 1);
   m_image.Draw(&painter, kImageX, kImageY, m_image.Width(), m_image.Height(), 0, 0, m_image.Width(),
                m_image.Height());
+  if (m_overlay.empty()) return;
+  painter.setPen(QPen(m_overlayColour, 0));
+  painter.setBrush(Qt::NoBrush);
+  for (const QRect& r : m_overlay)
+    painter.drawRect(kImageX + r.x(), kImageY + r.y(), r.width() - 1, r.height() - 1);
+}
+
+void CImgShowBox::SetOverlay(std::vector<QRect> rects, const QColor& colour) {
+  m_overlay = std::move(rects);
+  m_overlayColour = colour;
+  update();
 }
 
 void CImgShowBox::mousePressEvent(QMouseEvent* event) {

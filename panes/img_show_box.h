@@ -4,8 +4,12 @@
 // the bitmap it was given), so later detections do not touch it.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QPen>
+#include <QRect>
+#include <utility>
+#include <vector>
 #include <QSize>
 #include <QString>
 
@@ -46,6 +50,10 @@ class CImgShowBox : public QDialog {
   virtual bool CreateBox(QWidget* parent, const ShowBoxOptions& options);
   bool SetImage(BitmapHandle bitmap, const char* gbkCaption, BoxImage image);
   void SaveAs();
+  // Outlines drawn over the shown image (its displayed coordinates) and nowhere else: the image,
+  // and what Save As writes, stay as they are.
+  void SetOverlay(std::vector<QRect> rects, const QColor& colour);
+  const std::vector<QRect>& overlay() const { return m_overlay; }
 
   const DibImage& image() const { return m_image; }
   // The window size the device's rule gives, frame included: image + 15 wide, image + 44 high,
@@ -73,6 +81,8 @@ class CImgShowBox : public QDialog {
   QPushButton* m_onTop = nullptr;
   QPushButton* m_saveAs = nullptr;
   QLabel* m_readout = nullptr;
+  std::vector<QRect> m_overlay;
+  QColor m_overlayColour;
 };
 
 }  // namespace orvane

@@ -7,6 +7,7 @@ set(LAYERS
   codepage|results
   textentry|imaging|voice
   facedetect
+  reference
   widgetkit
   panes
   control

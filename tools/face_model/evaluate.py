@@ -29,9 +29,8 @@ def fetch(packages, cache):
         subprocess.run(['dpkg', '-x', deb, root], cwd=cache, check=True)
 
 
-def main():
-    build_dir = sys.argv[1]
-    cache = sys.argv[2] if len(sys.argv) > 2 else os.path.join('/tmp', 'orvane-face-photos')
+def read_photos(keep=None):
+    """{(package, path): [face boxes]} of dev_photos.txt, those for which keep(package, path) holds."""
     photos = collections.OrderedDict()
     for line in open(os.path.join(HERE, 'dev_photos.txt')):
         if not line.strip() or line.startswith('#'):
@@ -40,6 +39,13 @@ def main():
         boxes = photos.setdefault((package, path), [])
         if box != ['none']:
             boxes.append(tuple(int(v) for v in box))
+    if keep:
+        photos = collections.OrderedDict((k, v) for k, v in photos.items() if keep(*k))
+    return photos
+
+
+def score(build_dir, cache, photos):
+    """Prints one line a photograph and returns (found, false, faces, searched)."""
     fetch(sorted({p for p, _ in photos}), cache)
 
     orvane = os.path.join(build_dir, 'bin', 'orvane')
@@ -73,6 +79,13 @@ def main():
         faces += len(boxes)
         print(f'{os.path.basename(path):45} faces {len(boxes)} regions {len(d["regions"]):3} '
               f'marked {d["marked"]} found {hits} false {misses}')
+    return found, false, faces, searched
+
+
+def main():
+    build_dir = sys.argv[1]
+    cache = sys.argv[2] if len(sys.argv) > 2 else os.path.join('/tmp', 'orvane-face-photos')
+    found, false, faces, searched = score(build_dir, cache, read_photos())
     print(f'recall {found}/{faces}, precision {found}/{found + false}, '
           f'faces in a searched skin region {searched}/{faces}')
 
