@@ -15,7 +15,9 @@ struct Command {
 const Command kCommands[] = {
     {"keys", orvane::cli::RunKeys, "keys [--trace] KEY...     press the device's keys; print the screen and status line"},
     {"detect", orvane::cli::RunDetect, "detect [--out DIR] IMAGE  find the faces in a photograph"},
-    {"recognize", orvane::cli::RunRecognize, "recognize WAVE            name the command spoken in a recording"},
+    {"recognize", orvane::cli::RunRecognize,
+     "recognize [--templates TABLE] WAVE  name the command spoken in a recording"},
+    {"enroll", orvane::cli::RunEnroll, "enroll --out TABLE DIR   make a template table from recordings of your voice"},
 };
 
 // What each key of the device does; the key router decides it by the state it is in.
