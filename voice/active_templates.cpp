@@ -47,6 +47,11 @@ ActiveTemplates BuiltInTemplates() {
   return active;
 }
 
+std::string TemplateTableName(const ActiveTemplates& templates) {
+  return templates.source == TemplateSource::kUser ? "your own voice templates (" + templates.path + ")"
+                                                   : "the built-in voice templates";
+}
+
 ActiveTemplates ChooseTemplates(const UserDataEnvironment& env) {
   ActiveTemplates active = BuiltInTemplates();
   const std::string path = UserTemplatePath(env);

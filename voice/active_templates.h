@@ -42,6 +42,9 @@ struct ActiveTemplates {
 };
 
 ActiveTemplates BuiltInTemplates();
+
+// Names the table for people (UTF-8): "built-in" or the user's file.
+std::string TemplateTableName(const ActiveTemplates& templates);
 // The user's table when present and sound, else the built-in one (with the
 // refusal of a damaged table, or of a missing file ORVANE_VOICE_TEMPLATES names).
 ActiveTemplates ChooseTemplates(const UserDataEnvironment& env);
