@@ -27,9 +27,14 @@ int RunRecognize(int argc, char** argv) {
   std::string tablePath, wave;
   bool usable = true;
   for (int i = 0; i < argc && usable; ++i) {
-    if (std::strcmp(argv[i], "--templates") == 0 && i + 1 < argc && tablePath.empty()) tablePath = argv[++i];
-    else if (wave.empty()) wave = argv[i];
-    else usable = false;
+    if (std::strcmp(argv[i], "--templates") == 0) {
+      if (i + 1 < argc && tablePath.empty()) tablePath = argv[++i];
+      else usable = false;
+    } else if (wave.empty()) {
+      wave = argv[i];
+    } else {
+      usable = false;
+    }
   }
   if (!usable || wave.empty()) {
     std::fputs("usage: orvane recognize [--templates TABLE] WAVE\n", stderr);

@@ -54,7 +54,9 @@ TEST(QtAudioInput, RecordsOrSaysWhyNot) {
   QCoreApplication app(argc, argv);
   error.clear();
   // With no microphone (as on a build machine) a message, never a crash.
-  if (!input.Start(error)) EXPECT_FALSE(error.empty());
+  if (!input.Start(error)) {
+    EXPECT_FALSE(error.empty());
+  }
   input.Read();
   input.Stop();
   input.Stop();
