@@ -10,6 +10,7 @@ inline constexpr int kUsageError = 2;
 int RunKeys(int argc, char** argv);
 int RunDetect(int argc, char** argv);
 int RunRecognize(int argc, char** argv);
+int RunEnroll(int argc, char** argv);
 int RunEvaluate(int argc, char** argv);
 
 }  // namespace orvane::cli

@@ -102,10 +102,12 @@ int RunEvaluateVoice(int argc, char** argv) {
     return kUsageError;
   }
 
-  TemplateTable table = BuiltInTemplateTable();
+  ActiveTemplates templates = BuiltInTemplates();
   if (tablePath != nullptr) {
     std::string error;
-    if (!LoadTemplateTable(tablePath, table, error)) {
+    templates.source = TemplateSource::kUser;
+    templates.path = tablePath;
+    if (!LoadTemplateTable(tablePath, templates.table, error)) {
       std::fprintf(stderr, "orvane evaluate voice: %s\n", error.c_str());
       return 1;
     }
@@ -145,8 +147,7 @@ int RunEvaluateVoice(int argc, char** argv) {
     VoiceCommandResult result;
     FileResult r;
     r.entry = &entry;
-    r.outcome = RecognizeVoiceCommand(clip, entry.path, VoicePlayback::kSilent, table.data(),
-                                      static_cast<int>(table.size()), result);
+    r.outcome = RecognizeVoiceCommand(clip, entry.path, VoicePlayback::kSilent, templates, result);
     r.recognizedWord = result.wordIndex;
     r.score = result.score;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - fileStarted).count();

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "imaging/dib_qimage.h"
-#include "voice/command_templates.h"
 #include "voice/qt_audio_output.h"
 #include "voice/voice_command.h"
 #include "widgetkit/halftone_stretch.h"
@@ -60,10 +59,17 @@ bool CVoicePane::OpenAndRecognize() {
   QString path;
   if (!prompts.OpenFile(this, kFilters, &path)) return false;
 
+  // Chosen afresh each time, so a table enrolled meanwhile answers at once.
+  m_templates = ChooseTemplates(ProcessUserDataEnvironment());
+  if (!m_templates.refusal.empty() && m_templates.refusal != m_shownRefusal)
+    prompts.Message(this, QString::fromLocal8Bit(m_templates.refusal) +
+                              QStringLiteral("\nThe built-in voice templates are used instead."));
+  m_shownRefusal = m_templates.refusal;
+
   VoiceCommandResult result;
   // Played as loaded; a failed playback (no device) is ignored.
-  const VoiceOutcome outcome =
-      RecognizeVoiceCommand(m_clip, QFile::encodeName(path).toStdString(), VoicePlayback::kPlayWhenLoaded, result);
+  const VoiceOutcome outcome = RecognizeVoiceCommand(m_clip, QFile::encodeName(path).toStdString(),
+                                                     VoicePlayback::kPlayWhenLoaded, m_templates, result);
   if (outcome != VoiceOutcome::kRecognized) {
     prompts.Message(this, QString::fromLatin1(VoiceOutcomeMessage(outcome)));
     return false;
@@ -76,7 +82,7 @@ bool CVoicePane::OpenAndRecognize() {
 
 void CVoicePane::PlotResult(const VoiceCommandResult& result) {
   PlotWaveform();
-  const CommandTemplate& best = CommandTemplates()[result.templateIndex];
+  const CommandTemplate& best = m_templates.table[result.templateIndex];
   m_inputSpectrogram.Destroy();
   if (m_inputSpectrogram.Create(static_cast<int32_t>(result.utterance.frameCount), kBandsPerFrame, kPlotBitsPerPixel))
     PlotSpectrogram(m_inputSpectrogram, result.utterance.frameCount, result.utterance.values.data());

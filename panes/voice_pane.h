@@ -8,6 +8,7 @@
 
 #include "widgetkit/pane.h"
 #include "imaging/dib_image.h"
+#include "voice/active_templates.h"
 #include "voice/feature_sequence.h"
 #include "voice/voice_command.h"
 #include "voice/wave_clip.h"
@@ -34,6 +35,8 @@ class CVoicePane : public CPane {
   void SetAudioOutput(AudioOutput* output) { m_clip.SetAudioOutput(output); }
 
   const WaveClip& clip() const { return m_clip; }
+  // The table of the last recognition (the user's own when present and sound).
+  const ActiveTemplates& templates() const { return m_templates; }
   const DibImage& waveformImage() const { return m_waveform; }
   const DibImage& inputSpectrogram() const { return m_inputSpectrogram; }
   const DibImage& templateSpectrogram() const { return m_templateSpectrogram; }
@@ -50,6 +53,9 @@ class CVoicePane : public CPane {
   static void PlotSpectrogram(DibImage& image, uint32_t frameCount, const uint8_t* values);
 
   std::unique_ptr<AudioOutput> m_defaultOutput;
+  ActiveTemplates m_templates;
+  // The refusal of the user's table last shown, so a damaged table is reported once, not at every word.
+  std::string m_shownRefusal;
   WaveClip m_clip;
   DibImage m_waveform;
   DibImage m_inputSpectrogram;

@@ -28,6 +28,18 @@ int KnownOrFirst(int index) { return index < 0 || index >= kCommandWordCount ? 0
 
 }  // namespace
 
+std::string_view CommandWordPinyin(int index) {
+  const std::string_view word = kWordsUtf8[KnownOrFirst(index)];
+  const size_t open = word.find('(');
+  return word.substr(open + 1, word.size() - open - 2);
+}
+
+int CommandWordOfPinyin(std::string_view pinyin) {
+  for (int i = 0; i < kCommandWordCount; ++i)
+    if (CommandWordPinyin(i) == pinyin) return i;
+  return -1;
+}
+
 const std::string& CommandWord(int index) {
   static const std::array<std::string, kCommandWordCount> gbkWords = [] {
     std::array<std::string, kCommandWordCount> words;

@@ -1,8 +1,10 @@
 #include "voice/template_table.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "voice/little_endian.h"
 
@@ -84,10 +86,15 @@ bool WriteTemplateTable(const std::string& path, const TemplateTable& table, std
     return false;
   }
   const std::vector<uint8_t> bytes = EncodeTemplateTable(table);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  // Written beside the file and renamed over it, so a reader never meets half a table.
+  const std::string partial = path + ".part";
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) {
+  std::error_code ec;
+  if (out) std::filesystem::rename(partial, path, ec);
+  if (!out || ec) {
+    std::filesystem::remove(partial, ec);
     error = path + ": cannot be written";
     return false;
   }

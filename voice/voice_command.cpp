@@ -9,12 +9,12 @@ namespace orvane {
 
 namespace {
 
-void NameTheMatch(const CommandMatch& match, VoiceCommandResult& result) {
+void NameTheMatch(const CommandMatch& match, TemplateSource source, VoiceCommandResult& result) {
   result.templateIndex = match.templateIndex;
   result.wordIndex = match.wordIndex;
   result.score = match.score;
   result.word = CommandWord(match.wordIndex);
-  result.status = RecognizedStatusText(result.word);
+  result.status = RecognizedStatusText(result.word, source);
 }
 
 }  // namespace
@@ -35,19 +35,17 @@ const char* VoiceOutcomeMessage(VoiceOutcome outcome) {
   return "";
 }
 
-std::string RecognizedStatusText(const std::string& wordGbk) {
+std::string RecognizedStatusText(const std::string& wordGbk, TemplateSource source) {
   static const std::string prefix = gbk::FromUtf8("   输入的语音命令为: [ ");
-  return prefix + wordGbk + " ]";
+  static const std::string userMark = gbk::FromUtf8(" (我的语音)");
+  std::string text = prefix + wordGbk + " ]";
+  if (source == TemplateSource::kUser) text += userMark;
+  return text;
 }
 
-VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, VoicePlayback playback,
-                                   VoiceCommandResult& result) {
-  return RecognizeVoiceCommand(clip, path, playback, CommandTemplates(), kCommandTemplateCount, result);
-}
-
-VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, VoicePlayback playback,
-                                   const CommandTemplate* templates, int count, VoiceCommandResult& result) {
-  result = VoiceCommandResult{};
+VoiceOutcome AnalyseRecording(WaveClip& clip, const std::string& path, VoicePlayback playback,
+                              FeatureSequence& utterance) {
+  utterance = FeatureSequence{};
   clip.Release();
   // Judged from the header, before a sample is read or played.
   WaveHeader header;
@@ -56,10 +54,29 @@ VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, Voic
   if (!clip.Load(path)) return VoiceOutcome::kLoadFailed;
   if (playback == VoicePlayback::kPlayWhenLoaded) clip.Play();
   if (clip.Format().bitsPerSample != WaveClip::kAnalysedBitsPerSample) return VoiceOutcome::kNotSixteenBit;
-  result.utterance = ExtractFeatures(clip);
-  if (result.utterance.frameCount == 0) return VoiceOutcome::kNoSpeech;
-  NameTheMatch(RecognizeCommand(FramesOf(result.utterance), templates, count), result);
+  utterance = ExtractFeatures(clip);
+  if (utterance.frameCount == 0) return VoiceOutcome::kNoSpeech;
   return VoiceOutcome::kRecognized;
+}
+
+VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, VoicePlayback playback,
+                                   VoiceCommandResult& result) {
+  result = VoiceCommandResult{};
+  const VoiceOutcome outcome = AnalyseRecording(clip, path, playback, result.utterance);
+  if (outcome != VoiceOutcome::kRecognized) return outcome;
+  NameTheMatch(RecognizeCommand(FramesOf(result.utterance)), TemplateSource::kBuiltIn, result);
+  return outcome;
+}
+
+VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, VoicePlayback playback,
+                                   const ActiveTemplates& templates, VoiceCommandResult& result) {
+  result = VoiceCommandResult{};
+  const VoiceOutcome outcome = AnalyseRecording(clip, path, playback, result.utterance);
+  if (outcome != VoiceOutcome::kRecognized) return outcome;
+  const CommandMatch match = RecognizeCommand(FramesOf(result.utterance), templates.table.data(),
+                                              static_cast<int>(templates.table.size()));
+  NameTheMatch(match, templates.source, result);
+  return outcome;
 }
 
 }  // namespace orvane

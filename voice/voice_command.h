@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "voice/command_templates.h"
+#include "voice/active_templates.h"
 #include "voice/feature_sequence.h"
 #include "voice/wave_clip.h"
 
@@ -44,14 +44,21 @@ struct VoiceCommandResult {
 // The texts shown for the failures (ASCII); empty for kRecognized.
 const char* VoiceOutcomeMessage(VoiceOutcome outcome);
 
-// The status line's text for a recognised word (both GBK).
-std::string RecognizedStatusText(const std::string& wordGbk);
+// The status line's text for a recognised word (both GBK). The user's own
+// table adds a mark after the word; the built-in one leaves the text as the
+// device has always shown it.
+std::string RecognizedStatusText(const std::string& wordGbk, TemplateSource source = TemplateSource::kBuiltIn);
 
-// Starts by releasing what the clip holds (stopping its playback).
+// Loads a recording and makes its spectrogram, refusing what cannot be
+// recognised: the first half of RecognizeVoiceCommand, also what enrolment
+// makes its templates from. Starts by releasing what the clip holds.
+VoiceOutcome AnalyseRecording(WaveClip& clip, const std::string& path, VoicePlayback playback,
+                              FeatureSequence& utterance);
+
+// Against the built-in table, or against `templates`.
 VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, VoicePlayback playback,
                                    VoiceCommandResult& result);
-// The same against `count` records of another template table.
 VoiceOutcome RecognizeVoiceCommand(WaveClip& clip, const std::string& path, VoicePlayback playback,
-                                   const CommandTemplate* templates, int count, VoiceCommandResult& result);
+                                   const ActiveTemplates& templates, VoiceCommandResult& result);
 
 }  // namespace orvane

@@ -20,6 +20,8 @@ constexpr double kLoudFraction = 0.013;
 // Loudness bins of 256 values each: |sample| >> 8 is 0 .. 128 (128 only for -32768).
 constexpr int kLevelShift = 8;
 constexpr int kTopLevelBin = 32768 >> kLevelShift;
+constexpr int32_t kSampleMin = -32768;
+constexpr int32_t kSampleMax = 32767;
 
 // The energy of a window is its mean magnitude over the 16-bit range, scaled to
 // 0 .. 65535.
@@ -73,9 +75,10 @@ void WaveClip::Normalize() {
   if (n == 0 || m_format.bitsPerSample != kAnalysedBitsPerSample) return;
   const double gain = kTargetLevel / (LoudBin(*this) + 1);
   for (uint32_t i = 0; i < n; ++i) {
-    // Truncated, then only the low 16 bits kept: loud peaks wrap, not clamp.
-    int32_t scaled = static_cast<int32_t>(Sample(i) * gain);
-    SetSample(i, static_cast<int16_t>(static_cast<uint16_t>(scaled)));
+    // Truncated, then held to the 16-bit range: a peak the gain lifts past it
+    // saturates rather than wrapping round to the opposite sign.
+    const int32_t scaled = static_cast<int32_t>(Sample(i) * gain);
+    SetSample(i, static_cast<int16_t>(std::clamp(scaled, kSampleMin, kSampleMax)));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/scripted_prompts.h"
@@ -44,12 +46,22 @@ class VoicePaneTest : public ::testing::Test {
     pane.SetStatusWindow(&status);
     pane.resize(500, 183);
     word = dir.Write("word.wav", testing::Wave16(8000, Word(8000)));
+    // The user's data folder is the test's own: no table there unless a test puts one.
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(userData.path()));
+    qunsetenv("ORVANE_VOICE_TEMPLATES");
+  }
+  ~VoicePaneTest() override { qunsetenv("XDG_DATA_HOME"); }
+  void PutUserTable(const std::string& bytes) {
+    std::filesystem::create_directories(userData.path() + "/orvane");
+    userTable = userData.Write("orvane/voice_templates.bin", bytes);
   }
   QString Path(const std::string& p) { return QString::fromStdString(p); }
 
   ScriptedPrompts prompts;
   testing::StatusRecorder status;
   testing::ScratchDir dir;
+  testing::ScratchDir userData;
+  std::string userTable;
   FakeAudioOutput output;
   std::string word;
   CVoicePane pane;
@@ -74,6 +86,38 @@ TEST_F(VoicePaneTest, RecognisesPlaysAndWritesTheWord) {
   EXPECT_EQ(status.texts[0], expected.status);
   const std::string shown = gbk::ToUtf8(status.texts[0]);
   EXPECT_EQ(shown, "   输入的语音命令为: [ " + gbk::ToUtf8(expected.word) + " ]");
+}
+
+TEST_F(VoicePaneTest, TheUsersTableAnswersAndIsMarked) {
+  // Every record is built-in record 0 relabelled as word 7: whatever is said, word 7 answers.
+  TemplateTable table(kCommandTemplateCount, CommandTemplates()[0]);
+  for (CommandTemplate& t : table) t.wordIndex = 7;
+  const std::vector<uint8_t> bytes = EncodeTemplateTable(table);
+  PutUserTable(std::string(bytes.begin(), bytes.end()));
+  prompts.Choose(Path(word));
+  ASSERT_TRUE(pane.OpenAndRecognize());
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(pane.templates().source, TemplateSource::kUser);
+  EXPECT_EQ(pane.templates().path, userTable);
+  ASSERT_EQ(status.texts.size(), 1u);
+  EXPECT_EQ(gbk::ToUtf8(status.texts[0]), "   输入的语音命令为: [ 插入(charu) ] (我的语音)");
+  EXPECT_EQ(pane.templateSpectrogram().Width(), CommandTemplates()[0].frameCount);
+}
+
+TEST_F(VoicePaneTest, ADamagedTableIsReportedOnceAndTheBuiltInAnswers) {
+  PutUserTable("not a table");
+  FakeAudioOutput silent;
+  WaveClip reference(&silent);
+  VoiceCommandResult expected;
+  ASSERT_EQ(RecognizeVoiceCommand(reference, word, VoicePlayback::kSilent, expected), VoiceOutcome::kRecognized);
+  for (int run = 0; run < 2; ++run) {
+    prompts.Choose(Path(word));
+    ASSERT_TRUE(pane.OpenAndRecognize());
+  }
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString(userTable))) << prompts.messages[0].toStdString();
+  EXPECT_EQ(pane.templates().source, TemplateSource::kBuiltIn);
+  EXPECT_EQ(status.texts, (std::vector<std::string>{expected.status, expected.status}));
 }
 
 TEST_F(VoicePaneTest, PlotsTheRescaledWaveformColumnByColumn) {

@@ -1,6 +1,7 @@
-// The program's audio output on whatever this machine has: no application
+// The program's audio output and input on whatever this machine has: no application
 // object or no device must mean a plain false, never a crash.
 #include "voice/qt_audio_output.h"
+#include "voice/qt_audio_input.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,26 @@ TEST(QtAudioOutput, PlaysOrRefusesCleanly) {
   // A width Qt has no sample format for is refused.
   WaveFormat odd{1, 1, 8000, 24000, 3, 24};
   EXPECT_FALSE(output.Open(odd));
+}
+
+TEST(QtAudioInput, RecordsOrSaysWhyNot) {
+  QtAudioInput input;
+  std::string error;
+  EXPECT_FALSE(input.Start(error));  // no application object yet
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(input.Read().empty());
+  int argc = 1;
+  char name[] = "voice_audio_tests";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  error.clear();
+  // With no microphone (as on a build machine) a message, never a crash.
+  if (!input.Start(error)) {
+    EXPECT_FALSE(error.empty());
+  }
+  input.Read();
+  input.Stop();
+  input.Stop();
 }
 
 }  // namespace

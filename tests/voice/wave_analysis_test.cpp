@@ -25,15 +25,46 @@ class Analysis : public ::testing::Test {
   WaveClip m_clip;
 };
 
-TEST_F(Analysis, NormalizeUsesTheExactGainAndWraps) {
+TEST_F(Analysis, NormalizeUsesTheExactGain) {
   // 990 values in bin 3 and 10 in bin 7: the loudest 1.3 % start in bin 3, so
   // P = 4 and the gain is (127 x 0.7) / 4, one bit below 88.9 / 4.
   std::vector<int16_t> s(990, 1000);
-  s.insert(s.end(), 10, 2000);
+  s.insert(s.end(), 10, 1400);
   Load(8000, s).Normalize();
-  EXPECT_EQ(m_clip.Sample(0), 22224);  // 88.9 / 4 would give 22225
-  EXPECT_EQ(m_clip.Sample(999), static_cast<int16_t>(44449 - 65536));  // wrapped, not clamped
+  EXPECT_EQ(m_clip.Sample(0), 22224);    // 88.9 / 4 would give 22225
+  EXPECT_EQ(m_clip.Sample(999), 31114);  // in range: scaled and truncated only
 }
+
+// Peaks the gain lifts past the 16-bit range saturate at its ends, keeping
+// their sign; values just inside stay exact.
+struct SaturationCase {
+  const char* name;
+  int16_t loud;
+  int16_t expected;
+};
+
+class NormalizeSaturates : public Analysis, public ::testing::WithParamInterface<SaturationCase> {};
+
+TEST_P(NormalizeSaturates, AtTheRangeEnds) {
+  // 990 quiet values set the gain (127 x 0.7) / 4 = 22.225, as above; the ten
+  // loud ones are above 1.3 % only in number, not in level.
+  std::vector<int16_t> s(990, 1000);
+  s.insert(s.end(), 10, GetParam().loud);
+  Load(8000, s).Normalize();
+  EXPECT_EQ(m_clip.Sample(0), 22224);
+  for (uint32_t i = 990; i < 1000; ++i) EXPECT_EQ(m_clip.Sample(i), GetParam().expected) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Peaks, NormalizeSaturates,
+                         ::testing::Values(SaturationCase{"PositiveJustInside", 1474, 32759},
+                                           SaturationCase{"PositiveJustPast", 1475, 32767},
+                                           SaturationCase{"PositiveFarPast", 2000, 32767},
+                                           SaturationCase{"PositiveFullScale", 32767, 32767},
+                                           SaturationCase{"NegativeJustInside", -1474, -32759},
+                                           SaturationCase{"NegativeJustPast", -1475, -32768},
+                                           SaturationCase{"NegativeFarPast", -2000, -32768},
+                                           SaturationCase{"NegativeFullScale", -32768, -32768}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Analysis, NormalizeSamplesEveryStepthValueOfLongClips) {
   // n = 6000: every third value is looked at (0, 3, ...), all of them quiet;

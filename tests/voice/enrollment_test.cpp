@@ -1,0 +1,169 @@
+#include "voice/enrollment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "tests/voice/enrolment_fixtures.h"
+#include "voice/matcher.h"
+#include "voice/voice_command.h"
+
+namespace orvane {
+namespace {
+
+using namespace orvane::testing;
+
+Enrolment EnrolOrFail(const ScratchDir& dir) {
+  Enrolment enrolment;
+  std::string error;
+  EXPECT_TRUE(EnrolFolder(dir.path(), enrolment, error)) << error;
+  return enrolment;
+}
+
+struct TakesCase {
+  int takes;
+  std::vector<int> used;  // empty: any four distinct takes
+  int leaveOneOutTried;
+};
+
+class EnrolFromTakes : public ::testing::TestWithParam<TakesCase> {};
+
+TEST_P(EnrolFromTakes, StoresFourTakesOfEveryWord) {
+  ScratchDir dir;
+  WriteTakes(dir, GetParam().takes);
+  const Enrolment enrolment = EnrolOrFail(dir);
+  EXPECT_TRUE(enrolment.refused.empty());
+  EXPECT_TRUE(enrolment.WordsWithoutTakes().empty());
+  ASSERT_EQ(enrolment.table.size(), static_cast<size_t>(kCommandTemplateCount));
+  ASSERT_EQ(enrolment.words.size(), static_cast<size_t>(kCommandWordCount));
+  for (const EnrolledWord& word : enrolment.words) {
+    ASSERT_EQ(word.takes.size(), static_cast<size_t>(GetParam().takes));
+    if (GetParam().used.empty()) {
+      EXPECT_EQ(std::set<int>(word.used.begin(), word.used.end()).size(), 4u);
+      EXPECT_TRUE(std::is_sorted(word.used.begin(), word.used.end()));
+    } else {
+      EXPECT_EQ(word.used, GetParam().used);
+    }
+    EXPECT_EQ(word.leaveOneOutTried, GetParam().leaveOneOutTried);
+    // Records 4w .. 4w + 3 hold the used takes' frames exactly, zero beyond.
+    for (int slot = 0; slot < kTemplatesPerWord; ++slot) {
+      const CommandTemplate& record = enrolment.table[word.wordIndex * kTemplatesPerWord + slot];
+      const EnrolmentTake& take = word.takes[word.used[slot]];
+      EXPECT_EQ(record.wordIndex, word.wordIndex);
+      EXPECT_EQ(record.frameCount, static_cast<int32_t>(take.frameCount));
+      EXPECT_EQ(take.file, TakeFileName(word.wordIndex, std::to_string(word.used[slot] + 1)));
+      ASSERT_EQ(take.features.values.size(), take.frameCount * kBandsPerFrame);
+      EXPECT_EQ(0, std::memcmp(record.values, take.features.values.data(), take.features.values.size()));
+      EXPECT_TRUE(std::all_of(record.values + take.features.values.size(), std::end(record.values),
+                              [](uint8_t v) { return v == 0; }));
+    }
+  }
+}
+
+TEST_P(EnrolFromTakes, TheTableRecognisesAFreshTakeOfEachWord) {
+  ScratchDir dir, fresh;
+  WriteTakes(dir, GetParam().takes);
+  const Enrolment enrolment = EnrolOrFail(dir);
+  ActiveTemplates templates;
+  templates.table = enrolment.table;
+  templates.source = TemplateSource::kUser;
+  int recognised = 0, leaveOneOut = 0;
+  for (int w = 0; w < kCommandWordCount; ++w) {
+    WaveClip clip;
+    VoiceCommandResult result;
+    const std::string path = fresh.Write("take.wav", Wave16(kTakeRate, WordTake(w, 7)));
+    ASSERT_EQ(RecognizeVoiceCommand(clip, path, VoicePlayback::kSilent, templates, result), VoiceOutcome::kRecognized);
+    recognised += result.wordIndex == w;
+    leaveOneOut += enrolment.words[w].leaveOneOutRecognised;
+  }
+  EXPECT_EQ(recognised, kCommandWordCount);
+  EXPECT_EQ(leaveOneOut, GetParam().leaveOneOutTried * kCommandWordCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Takes, EnrolFromTakes,
+                         ::testing::Values(TakesCase{1, {0, 0, 0, 0}, 0}, TakesCase{2, {0, 1, 0, 1}, 2},
+                                           TakesCase{4, {0, 1, 2, 3}, 4}, TakesCase{6, {}, 6}),
+                         [](const auto& info) { return std::to_string(info.param.takes) + "Takes"; });
+
+TEST(Enrolment, OfSixTakesKeepsTheFourThatRecogniseTheOthers) {
+  ScratchDir dir;
+  WriteTakes(dir, 4);
+  // Word 9 gets two more takes that sound like word 10: they recognise none
+  // of word 9's own takes, so they are the two left out.
+  dir.Write(TakeFileName(9, "0a"), Wave16(kTakeRate, WordTake(10, 5)));
+  dir.Write(TakeFileName(9, "0b"), Wave16(kTakeRate, WordTake(10, 6)));
+  const Enrolment enrolment = EnrolOrFail(dir);
+  const EnrolledWord& word = enrolment.words[9];
+  ASSERT_EQ(word.takes.size(), 6u);
+  EXPECT_EQ(word.takes[0].file, "chengxu_0a.wav");  // file-name order
+  EXPECT_EQ(word.used, (std::vector<int>{2, 3, 4, 5}));
+  EXPECT_EQ(word.leaveOneOutTried, 6);
+  EXPECT_LE(word.leaveOneOutRecognised, 4);
+}
+
+TEST(Enrolment, RefusesWhatCannotBeATemplateAndSaysWhy) {
+  ScratchDir dir;
+  WriteTakes(dir, 1);
+  std::vector<int16_t> silence(kTakeRate, 0);
+  dir.Write("bangzhu_8bit.wav",
+            Riff("WAVE", Chunk("fmt ", FormatBody(1, 1, 8000, 8)) + Chunk("data", std::string(8000, '\x90'))));
+  dir.Write("bangzhu_quiet.wav", Wave16(kTakeRate, silence));
+  dir.Write("bangzhu_broken.wav", "RIFF....WAVE");
+  dir.Write("bangzhu_long.wav", Wave16(kTakeRate, WordTake(0, 0, 2.5)));
+  dir.Write("hello_1.wav", Wave16(kTakeRate, WordTake(0, 0)));
+  dir.Write("notes.txt", "not a take");
+  std::filesystem::create_directory(dir.path() + "/old.wav");
+  const Enrolment enrolment = EnrolOrFail(dir);
+
+  std::vector<std::pair<std::string, std::string>> refused;
+  for (const RefusedTake& r : enrolment.refused) refused.emplace_back(r.file, r.reason);
+  ASSERT_EQ(refused.size(), 5u);
+  EXPECT_EQ(refused[0].first, "bangzhu_8bit.wav");
+  EXPECT_EQ(refused[0].second, "not 16-bit (8-bit samples)");
+  EXPECT_EQ(refused[1].first, "bangzhu_broken.wav");
+  EXPECT_EQ(refused[1].second, "not a readable PCM wave file");
+  EXPECT_EQ(refused[2].first, "bangzhu_long.wav");
+  EXPECT_NE(refused[2].second.find("too long for a template"), std::string::npos) << refused[2].second;
+  EXPECT_EQ(refused[3].first, "bangzhu_quiet.wav");
+  EXPECT_EQ(refused[3].second, "no speech found");
+  EXPECT_EQ(refused[4].first, "hello_1.wav");
+  EXPECT_NE(refused[4].second.find("name matches no word"), std::string::npos);
+  // The refused files take no part: word 0 keeps its one take.
+  EXPECT_EQ(enrolment.words[0].takes.size(), 1u);
+  EXPECT_EQ(enrolment.table.size(), static_cast<size_t>(kCommandTemplateCount));
+}
+
+TEST(Enrolment, AWordWithoutUsableTakesGivesNoTable) {
+  ScratchDir dir;
+  WriteTakes(dir, 2, /*without=*/7);
+  dir.Write("charu_quiet.wav", Wave16(kTakeRate, std::vector<int16_t>(kTakeRate, 0)));
+  const Enrolment enrolment = EnrolOrFail(dir);
+  EXPECT_EQ(enrolment.WordsWithoutTakes(), std::vector<int>{7});
+  EXPECT_TRUE(enrolment.table.empty());
+  EXPECT_EQ(enrolment.refused.size(), 1u);
+  // The other words still report their takes.
+  EXPECT_EQ(enrolment.words[8].takes.size(), 2u);
+}
+
+TEST(Enrolment, AFolderThatCannotBeListedIsAnError) {
+  Enrolment enrolment;
+  std::string error;
+  EXPECT_FALSE(EnrolFolder("/nonexistent/takes", enrolment, error));
+  EXPECT_NE(error.find("/nonexistent/takes"), std::string::npos);
+}
+
+TEST(TakeFileNames, NameTheWordByItsPinyin) {
+  EXPECT_EQ(TakeFileName(0, "1"), "bangzhu_1.wav");
+  EXPECT_EQ(TakeFileName(49, "x"), "ziti_x.wav");
+  const std::pair<const char*, int> cases[] = {
+      {"bangzhu_1.wav", 0}, {"BangZhu_take 2.WAV", 0}, {"ziti.wav", 49},    {"shitu_a_b.wav", 33},
+      {"bangzhu_1.mp3", -1}, {"bangzh_1.wav", -1},     {"_1.wav", -1},      {".wav", -1},
+  };
+  for (const auto& [name, word] : cases) EXPECT_EQ(WordOfTakeFile(name), word) << name;
+}
+
+}  // namespace
+}  // namespace orvane

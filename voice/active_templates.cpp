@@ -1,0 +1,73 @@
+#include "voice/active_templates.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kAppFolder = "orvane";
+constexpr const char* kTemplateFileName = "voice_templates.bin";
+constexpr const char* kTakesFolderName = "voice";
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+UserDataEnvironment ProcessUserDataEnvironment() {
+  return {Variable("XDG_DATA_HOME"), Variable("HOME"), Variable("ORVANE_VOICE_TEMPLATES")};
+}
+
+std::string UserDataFolder(const UserDataEnvironment& env) {
+  // A relative XDG_DATA_HOME is invalid and is ignored, as the base directory rules say.
+  if (!env.xdgDataHome.empty() && env.xdgDataHome.front() == '/') return env.xdgDataHome + "/" + kAppFolder;
+  if (env.home.empty()) return "";
+  return env.home + "/.local/share/" + kAppFolder;
+}
+
+std::string UserTemplatePath(const UserDataEnvironment& env) {
+  if (!env.templatesFile.empty()) return env.templatesFile;
+  const std::string folder = UserDataFolder(env);
+  return folder.empty() ? "" : folder + "/" + kTemplateFileName;
+}
+
+std::string UserTakesFolder(const UserDataEnvironment& env) {
+  const std::string folder = UserDataFolder(env);
+  return folder.empty() ? "" : folder + "/" + kTakesFolderName;
+}
+
+ActiveTemplates BuiltInTemplates() {
+  ActiveTemplates active;
+  active.table = BuiltInTemplateTable();
+  return active;
+}
+
+std::string TemplateTableName(const ActiveTemplates& templates) {
+  return templates.source == TemplateSource::kUser ? "your own voice templates (" + templates.path + ")"
+                                                   : "the built-in voice templates";
+}
+
+ActiveTemplates ChooseTemplates(const UserDataEnvironment& env) {
+  ActiveTemplates active = BuiltInTemplates();
+  const std::string path = UserTemplatePath(env);
+  if (path.empty()) return active;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    // Only a file asked for by name is missed; the default place is usually empty.
+    if (!env.templatesFile.empty()) active.refusal = path + ": no such file (named by ORVANE_VOICE_TEMPLATES)";
+    return active;
+  }
+  TemplateTable table;
+  if (!LoadTemplateTable(path, table, active.refusal)) return active;
+  active.table = std::move(table);
+  active.source = TemplateSource::kUser;
+  active.path = path;
+  return active;
+}
+
+}  // namespace orvane
