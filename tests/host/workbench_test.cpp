@@ -59,9 +59,9 @@ class WorkbenchWindow : public ::testing::Test {
     QSignalSpy loaded(&dlg, &CTrovikDlg::pageLoaded);
     dlg.show();
     if (!loaded.wait(30000)) return nullptr;
-    QTest::qWaitFor([&] { return dlg.bridge()->ControlWidget(0) && dlg.bridge()->ControlWidget(0)->isVisible(); },
-                    10000);
-    return dlg.bridge()->ControlWidget(0);
+    const bool shown = QTest::qWaitFor(
+        [&] { return dlg.bridge()->ControlWidget(0) && dlg.bridge()->ControlWidget(0)->isVisible(); }, 10000);
+    return shown ? dlg.bridge()->ControlWidget(0) : nullptr;
   }
 
   // Clicks the page's keys as the user would, and waits until the device has them all.
@@ -143,6 +143,40 @@ TEST_F(WorkbenchWindow, RecordedClicksReplayHeadlessAndInTheWindowToTheSameDevic
   const DeviceText replayed = Shown(control);
   EXPECT_EQ(replayed.screen, recorded.screen);
   EXPECT_EQ(replayed.status, recorded.status);
+}
+
+TEST_F(WorkbenchWindow, ReplayedKeysShowPressedOnThePage) {
+  QTemporaryDir folder;
+  CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
+  ASSERT_TRUE(Open(dlg));
+  const ReplayPace& slowest = std::end(kReplayPaces)[-1];
+  ASSERT_TRUE(dlg.workbench()->Replay(Write(folder, "two.keys", "Q\nW\n"), slowest.intervalMs));
+  // Asked after the key went (the page runs the host's scripts in order), while it still shows.
+  QVariant lit;
+  bool answered = false;
+  dlg.view()->page()->runJavaScript(
+      QStringLiteral("Array.from(document.querySelectorAll('.key.down')).map(function (b) { return b.dataset.key; })"),
+      [&](const QVariant& v) {
+        lit = v;
+        answered = true;
+      });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+  EXPECT_EQ(lit.toStringList(), QStringList{QStringLiteral("Q")});
+
+  // The menu offers to stop, and stopping keeps the second key from going.
+  QSignalSpy finished(&dlg.workbench()->player(), &KeyPlayer::finished);
+  QSignalSpy sent(dlg.bridge(), &PageBridge::keySent);
+  QMenu menu;
+  dlg.workbench()->AddActions(&menu);
+  QAction* stop = nullptr;
+  for (QAction* action : menu.actions())
+    if (action->text().remove(u'&') == QStringLiteral("Stop replaying")) stop = action;
+  ASSERT_TRUE(stop);
+  stop->trigger();
+  EXPECT_EQ(finished.size(), 1);
+  EXPECT_FALSE(dlg.workbench()->player().playing());
+  QTest::qWait(slowest.intervalMs + 200);
+  EXPECT_EQ(sent.size(), 0);
 }
 
 TEST_F(WorkbenchWindow, MenuEntriesSayWhatTheyWillDo) {
