@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace orvane {
 namespace {
 
@@ -25,6 +27,8 @@ struct DropCase {
   QByteArray bytes;
   DropCommand command;
 };
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.file; }
 
 class DropDispatch : public ::testing::TestWithParam<DropCase> {};
 
