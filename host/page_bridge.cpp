@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "registration/guid_text.h"
+#include "registration/identity.h"
 
 namespace orvane {
 
@@ -25,6 +26,10 @@ void PageBridge::ShowProperties() {
   if (Failed(dispatch->QueryInterface(com::IID_IOleObject, reinterpret_cast<void**>(&ole))) || !ole) return;
   ole->DoVerb(com::IOleObject::OLEIVERB_PROPERTIES);
   ole->Release();
+}
+
+void PageBridge::SendDeviceKey(const QString& key) {
+  if (!m_controls.empty()) invoke(m_controls.begin()->first, registration::kDispIdSendKey, key);
 }
 
 bool PageBridge::createControl(int index, const QString& clsid) {
@@ -73,6 +78,7 @@ void PageBridge::placeControl(int index, double x, double y, double width, doubl
 void PageBridge::invoke(int index, int dispId, const QString& argument) {
   auto it = m_controls.find(index);
   if (it == m_controls.end()) return;
+  if (dispId == registration::kDispIdSendKey) emit keySent(argument);
   it->second.dispatch->Invoke(dispId, reinterpret_cast<const char16_t*>(argument.utf16()));
 }
 

@@ -14,6 +14,7 @@
 #include "host/about_dlg.h"
 #include "host/device_outline.h"
 #include "host/page_bridge.h"
+#include "host/workbench.h"
 #include "registration/server_lookup.h"
 
 // The host's resources live in a static library: they must be pulled in by name.
@@ -36,7 +37,8 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
       m_bridge(new PageBridge(
           m_view,
           [](const com::Guid& clsid) { return registration::FindInprocServer(clsid).value_or(std::string()); },
-          this)) {
+          this)),
+      m_workbench(new Workbench(this, m_view, m_bridge)) {
   InitHostResources();
   m_hIcon = QIcon(QStringLiteral(":/host/trovik.svg"));
   setWindowIcon(m_hIcon);
@@ -81,6 +83,7 @@ void CTrovikDlg::ShowWindowMenu() {
   QMenu menu(this);
   menu.addAction(QStringLiteral("&About Orvane Keys Sim..."), this, &CTrovikDlg::ShowAbout);
   menu.addAction(QStringLiteral("Device &Properties..."), m_bridge, &PageBridge::ShowProperties);
+  m_workbench->AddActions(&menu);
   menu.addSeparator();
   menu.addAction(QStringLiteral("&Close"), this, &QDialog::reject);
   menu.exec(mapToGlobal(QPoint(kDeviceOutline[13].left + 8, kDeviceOutline[0].top + 8)));
