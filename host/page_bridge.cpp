@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/startup_marks.h"
 #include "registration/guid_text.h"
 
 namespace orvane {
@@ -68,6 +69,7 @@ void PageBridge::placeControl(int index, double x, double y, double width, doubl
                       static_cast<int>(std::lround(width * zoom)), static_cast<int>(std::lround(height * zoom)));
   widget->setVisible(visible && width > 0 && height > 0);
   widget->raise();
+  if (widget->isVisible()) MarkStartup("placed");
 }
 
 void PageBridge::invoke(int index, int dispId, const QString& argument) {

@@ -14,6 +14,7 @@
 #include "host/about_dlg.h"
 #include "host/device_outline.h"
 #include "host/page_bridge.h"
+#include "host/startup_marks.h"
 #include "registration/server_lookup.h"
 
 // The host's resources live in a static library: they must be pulled in by name.
@@ -60,6 +61,7 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
 
   connect(m_bridge, &PageBridge::cancelRequested, this, &QDialog::reject);
   connect(m_view, &QWebEngineView::loadFinished, this, &CTrovikDlg::pageLoaded);
+  MarkViewStartup(m_view);
 
   // A frameless window has no system menu of its own: Alt+Space opens ours.
   auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
