@@ -1,5 +1,6 @@
 #include "host/trovik_dlg.h"
 
+#include <QColor>
 #include <QFile>
 #include <QUrl>
 #include <QKeyEvent>
@@ -23,6 +24,9 @@ static void InitHostResources() { Q_INIT_RESOURCE(host); }
 namespace orvane {
 namespace {
 
+// The device page's background (htmls/device.css).
+constexpr QColor kDeviceBodyColour(0x1d, 0x23, 0x2c);
+
 QString ReadResource(const QString& name) {
   QFile file(name);
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -45,6 +49,8 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
   setMask(DeviceOutlineRegion());
   setWindowTitle(QStringLiteral("Orvane Keys"));
 
+  // The view shows the page's own background until the page's first frame, not a white outline.
+  m_view->page()->setBackgroundColor(kDeviceBodyColour);
   m_view->setGeometry(0, 0, kWidth, kHeight);
   m_view->setContextMenuPolicy(Qt::NoContextMenu);
   m_channel->registerObject(QStringLiteral("trovikHost"), m_bridge);

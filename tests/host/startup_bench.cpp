@@ -148,11 +148,19 @@ int main(int argc, char** argv) {
       {"page loaded", "loaded", "loaded"},
       {"control placed / page loaded", "placed", "loaded"},
   };
-  std::printf("\nmedians, ms from start        trovik  minimal  ratio\n");
+  // The median of each round's own ratio too: a round's two runs share the machine's load of the moment.
+  std::printf("\nmedians, ms from start        trovik  minimal  ratio  ratio of rounds\n");
   for (const Row& row : rows) {
     const double t = MedianOf(trovikRuns, row.trovikMark);
     const double m = MedianOf(minimalRuns, row.minimalMark);
-    std::printf("%-28s %8.0f %8.0f %6.2f\n", row.label, t, m, m > 0 ? t / m : 0.0);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < trovikRuns.size(); ++i) {
+      const Marks& tm = trovikRuns[i];
+      const Marks& mm = minimalRuns[i];
+      if (tm.count(row.trovikMark) && mm.count(row.minimalMark) && mm.at(row.minimalMark) > 0)
+        ratios.push_back(tm.at(row.trovikMark) / mm.at(row.minimalMark));
+    }
+    std::printf("%-28s %8.0f %8.0f %6.2f %8.2f\n", row.label, t, m, m > 0 ? t / m : 0.0, Median(ratios));
   }
   return 0;
 }
