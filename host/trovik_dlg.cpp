@@ -58,7 +58,8 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
 
   QWebEngineScript script;
   script.setName(QStringLiteral("orvane-page-bridge"));
-  script.setInjectionPoint(QWebEngineScript::DocumentReady);
+  // Injected as the document is made: the channel to the host comes up while the page loads.
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::MainWorld);
   script.setRunsOnSubFrames(false);
   script.setSourceCode(ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n') +

@@ -1,6 +1,7 @@
 // The reference of the start-up benchmark: the least a program can do to show a
 // page in the same browser engine as trovik, with the same start-up marks.
 //   startup_minimal_page PAGE
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   if (argc < 2) return 2;
+  // trovik's priority, so that on a busy machine the two compete alike.
+  setpriority(PRIO_PROCESS, 0, -5);
   QWebEngineView view;
   orvane::MarkViewStartup(&view);
   view.resize(486, 419);

@@ -2,7 +2,8 @@
 // programs are started in turn, RUNS times each, on the current display; each
 // reports its start-up marks (host/startup_marks.h) and is ended after its last.
 // Prints the median times from start and trovik's over the minimal page's.
-//   bench_startup [RUNS]     (beside trovik and startup_minimal_page)
+//   bench_startup [RUNS [TROVIK]]   (beside trovik and startup_minimal_page;
+//   TROVIK: another build of it, with its library and page beside it as built)
 #include <time.h>
 #include <unistd.h>
 
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
   const QDir bin(QCoreApplication::applicationDirPath());
-  const QString trovik = bin.filePath(QStringLiteral("trovik"));
+  const QString trovik = argc > 2 ? QString::fromLocal8Bit(argv[2]) : bin.filePath(QStringLiteral("trovik"));
   const QString minimal = bin.filePath(QStringLiteral("startup_minimal_page"));
 
   // A private class registry, and a folder without a device page: trovik takes the one beside it.
