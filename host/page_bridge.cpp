@@ -12,6 +12,7 @@ PageBridge::PageBridge(QWidget* view, ServerLookup lookup, QObject* parent)
 
 PageBridge::~PageBridge() {
   for (auto& [index, control] : m_controls) control.dispatch->Release();
+  for (auto& [clsid, control] : m_prepared) control.dispatch->Release();
 }
 
 QWidget* PageBridge::ControlWidget(int index) const {
@@ -28,10 +29,14 @@ void PageBridge::ShowProperties() {
   ole->Release();
 }
 
-bool PageBridge::createControl(int index, const QString& clsid) {
-  if (m_controls.count(index)) return true;
-  com::Guid guid;
-  if (!registration::GuidFromString(clsid.toStdString(), &guid)) return false;
+void PageBridge::Prepare(const com::Guid& clsid) {
+  const std::string key = registration::GuidToString(clsid);
+  if (m_prepared.count(key)) return;
+  Control control;
+  if (Create(clsid, &control)) m_prepared[key] = control;
+}
+
+bool PageBridge::Create(const com::Guid& guid, Control* control) {
   const std::string path = m_lookup(guid);
   if (path.empty()) return false;
   auto& library = m_libraries[path];
@@ -52,11 +57,27 @@ bool PageBridge::createControl(int index, const QString& clsid) {
     widget = static_cast<QWidget*>(view->Widget());
     view->Release();
   }
-  m_controls[index] = Control{dispatch, widget};
   if (widget) {
     widget->setParent(m_view);
     widget->hide();
   }
+  *control = Control{dispatch, widget};
+  return true;
+}
+
+bool PageBridge::createControl(int index, const QString& clsid) {
+  if (m_controls.count(index)) return true;
+  com::Guid guid;
+  if (!registration::GuidFromString(clsid.toStdString(), &guid)) return false;
+  auto prepared = m_prepared.find(registration::GuidToString(guid));
+  if (prepared != m_prepared.end()) {
+    m_controls[index] = prepared->second;
+    m_prepared.erase(prepared);
+    return true;
+  }
+  Control control;
+  if (!Create(guid, &control)) return false;
+  m_controls[index] = control;
   return true;
 }
 

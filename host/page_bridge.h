@@ -31,6 +31,9 @@ class PageBridge : public QObject {
   QWidget* ControlWidget(int index) const;
   // Asks the first control of the page to show its properties.
   void ShowProperties();
+  // Creates a control of `clsid` now, while the page loads; the page's first
+  // element of that class takes it instead of waiting for a new one.
+  void Prepare(const com::Guid& clsid);
 
  public slots:
   bool createControl(int index, const QString& clsid);
@@ -48,10 +51,14 @@ class PageBridge : public QObject {
     QPointer<QWidget> widget;
   };
 
+  // A new control of `guid` from its registered library, its widget hidden in the view.
+  bool Create(const com::Guid& guid, Control* control);
+
   QWidget* m_view;
   ServerLookup m_lookup;
   std::map<std::string, std::unique_ptr<ControlLibrary>> m_libraries;
   std::map<int, Control> m_controls;
+  std::map<std::string, Control> m_prepared;  // by class id text
 };
 
 }  // namespace orvane

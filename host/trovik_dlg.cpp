@@ -16,6 +16,7 @@
 #include "host/device_outline.h"
 #include "host/page_bridge.h"
 #include "host/startup_marks.h"
+#include "registration/identity.h"
 #include "registration/server_lookup.h"
 
 // The host's resources live in a static library: they must be pulled in by name.
@@ -75,6 +76,10 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
   menuKey->setContext(Qt::WindowShortcut);
   connect(menuKey, &QShortcut::activated, this, &CTrovikDlg::ShowWindowMenu);
 
+  // The device's control is made while the page loads, not after the page asks for it.
+  connect(
+      m_view, &QWebEngineView::loadStarted, m_bridge, [this] { m_bridge->Prepare(registration::CLSID_OrvaneCtrl); },
+      Qt::SingleShotConnection);
   m_view->load(QUrl::fromLocalFile(page));
 }
 

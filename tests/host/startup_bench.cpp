@@ -43,9 +43,13 @@ QString Load() {
                                         : QStringLiteral("?");
 }
 
-// Starts `program`, collects its marks until `last`, then ends it. Empty when `last` never came.
+bool HasAll(const Marks& marks, const std::vector<std::string>& wanted) {
+  return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return marks.count(w) > 0; });
+}
+
+// Starts `program`, collects its marks until it has all `wanted`, then ends it. Empty when some never came.
 Marks Run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-          const QString& folder, const char* last) {
+          const QString& folder, const std::vector<std::string>& wanted) {
   QProcess process;
   process.setProcessEnvironment(environment);
   process.setWorkingDirectory(folder);
@@ -55,7 +59,7 @@ Marks Run(const QString& program, const QStringList& arguments, const QProcessEn
   QByteArray told;
   const double start = NowMs();
   process.start(program, arguments);
-  while (!marks.count(last) && NowMs() - start < kRunTimeoutMs && process.state() != QProcess::NotRunning) {
+  while (!HasAll(marks, wanted) && NowMs() - start < kRunTimeoutMs && process.state() != QProcess::NotRunning) {
     process.waitForReadyRead(100);
     while (process.canReadLine()) {
       const QByteArray line = process.readLine();
@@ -69,8 +73,8 @@ Marks Run(const QString& program, const QStringList& arguments, const QProcessEn
     process.kill();
     process.waitForFinished();
   }
-  if (!marks.count(last)) {
-    std::fprintf(stderr, "%s gave no '%s' mark; it said:\n%s%s\n", qPrintable(program), last, told.constData(),
+  if (!HasAll(marks, wanted)) {
+    std::fprintf(stderr, "%s gave not all its marks; it said:\n%s%s\n", qPrintable(program), told.constData(),
                  process.readAllStandardError().constData());
     return {};
   }
@@ -127,9 +131,9 @@ int main(int argc, char** argv) {
   std::vector<Marks> trovikRuns, minimalRuns;
   // One round of each first, not counted: it fills the file cache.
   for (int i = 0; i <= runs; ++i) {
-    const Marks t = Run(trovik, {}, environment, work.path(), "placed");
+    const Marks t = Run(trovik, {}, environment, work.path(), {"shown", "loaded", "placed"});
     usleep(kPauseBetweenRunsUs);
-    const Marks m = Run(minimal, {page}, environment, work.path(), "loaded");
+    const Marks m = Run(minimal, {page}, environment, work.path(), {"shown", "loaded"});
     usleep(kPauseBetweenRunsUs);
     if (t.empty() || m.empty()) return 1;
     if (i == 0) continue;
