@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 #include <QShortcut>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -50,7 +51,15 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
   setMask(DeviceOutlineRegion());
   setWindowTitle(QStringLiteral("Orvane Keys"));
 
-  // The view shows the page's own background until the page's first frame, not a white outline.
+  // The window shows the page's own background until the page's first frame, not a white outline:
+  // behind the view, and in the view. A sibling of the view, so the control keeps its palette.
+  auto* background = new QWidget(this);
+  QPalette palette = background->palette();
+  palette.setColor(QPalette::Window, kDeviceBodyColour);
+  background->setPalette(palette);
+  background->setAutoFillBackground(true);
+  background->setGeometry(0, 0, kWidth, kHeight);
+  background->lower();
   m_view->page()->setBackgroundColor(kDeviceBodyColour);
   m_view->setGeometry(0, 0, kWidth, kHeight);
   m_view->setContextMenuPolicy(Qt::NoContextMenu);
