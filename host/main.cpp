@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <cstdio>
+#include <future>
 
 #include "host/control_library.h"
 #include "host/engine_notices.h"
@@ -38,21 +39,28 @@ int main(int argc, char** argv) {
   // Above normal where the system lets us; nothing otherwise.
   setpriority(PRIO_PROCESS, 0, -5);
 
-  // The library stays loaded for the whole run: the page's controls live in it.
+  // The library stays loaded for the whole run: the page's controls live in it. It loads and
+  // registers on a thread of its own while the browser engine starts; the page asks for its
+  // control only from the event loop, after both.
   static orvane::ControlLibrary library;
-  const QString failure = orvane::LoadAndRegister(library, QString::fromLatin1(kLibraryFile));
-  if (!failure.isEmpty()) return Refuse(failure);
+  std::future<QString> registration =
+      std::async(std::launch::async, [] { return orvane::LoadAndRegister(library, QString::fromLatin1(kLibraryFile)); });
 
   const orvane::PageSearch search =
       orvane::FindDevicePage(QDir::currentPath(), QString::fromStdString(orvane::ProgramFolder()),
                              QStringLiteral(ORVANE_INSTALLED_DATA_FOLDER));
-  if (search.page.isEmpty()) return Refuse(orvane::PageNotFoundMessage(search.tried));
+  if (search.page.isEmpty()) {
+    const QString failure = registration.get();
+    return Refuse(failure.isEmpty() ? orvane::PageNotFoundMessage(search.tried) : failure);
+  }
+  // The page starts loading here, before the window is shown.
+  orvane::CTrovikDlg dlg(search.page);
+  const QString failure = registration.get();
+  if (!failure.isEmpty()) return Refuse(failure);
   if (notices == orvane::EngineNotices::kShown) {
     std::fprintf(stderr, "trovik: control library %s\ntrovik: device page %s\n", library.path().c_str(),
                  qPrintable(search.page));
   }
-
-  orvane::CTrovikDlg dlg(search.page);
   dlg.exec();
   return 0;
 }

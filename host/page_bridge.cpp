@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/startup_marks.h"
 #include "registration/guid_text.h"
 #include "registration/identity.h"
 
@@ -12,6 +13,7 @@ PageBridge::PageBridge(QWidget* view, ServerLookup lookup, QObject* parent)
 
 PageBridge::~PageBridge() {
   for (auto& [index, control] : m_controls) control.dispatch->Release();
+  for (auto& [clsid, control] : m_prepared) control.dispatch->Release();
 }
 
 QWidget* PageBridge::ControlWidget(int index) const {
@@ -32,10 +34,14 @@ void PageBridge::SendDeviceKey(const QString& key) {
   if (!m_controls.empty()) invoke(m_controls.begin()->first, registration::kDispIdSendKey, key);
 }
 
-bool PageBridge::createControl(int index, const QString& clsid) {
-  if (m_controls.count(index)) return true;
-  com::Guid guid;
-  if (!registration::GuidFromString(clsid.toStdString(), &guid)) return false;
+void PageBridge::Prepare(const com::Guid& clsid) {
+  const std::string key = registration::GuidToString(clsid);
+  if (m_prepared.count(key)) return;
+  Control control;
+  if (Create(clsid, &control)) m_prepared[key] = control;
+}
+
+bool PageBridge::Create(const com::Guid& guid, Control* control) {
   const std::string path = m_lookup(guid);
   if (path.empty()) return false;
   auto& library = m_libraries[path];
@@ -56,11 +62,27 @@ bool PageBridge::createControl(int index, const QString& clsid) {
     widget = static_cast<QWidget*>(view->Widget());
     view->Release();
   }
-  m_controls[index] = Control{dispatch, widget};
   if (widget) {
     widget->setParent(m_view);
     widget->hide();
   }
+  *control = Control{dispatch, widget};
+  return true;
+}
+
+bool PageBridge::createControl(int index, const QString& clsid) {
+  if (m_controls.count(index)) return true;
+  com::Guid guid;
+  if (!registration::GuidFromString(clsid.toStdString(), &guid)) return false;
+  auto prepared = m_prepared.find(registration::GuidToString(guid));
+  if (prepared != m_prepared.end()) {
+    m_controls[index] = prepared->second;
+    m_prepared.erase(prepared);
+    return true;
+  }
+  Control control;
+  if (!Create(guid, &control)) return false;
+  m_controls[index] = control;
   return true;
 }
 
@@ -73,6 +95,7 @@ void PageBridge::placeControl(int index, double x, double y, double width, doubl
                       static_cast<int>(std::lround(width * zoom)), static_cast<int>(std::lround(height * zoom)));
   widget->setVisible(visible && width > 0 && height > 0);
   widget->raise();
+  if (widget->isVisible()) MarkStartup("placed");
 }
 
 void PageBridge::invoke(int index, int dispId, const QString& argument) {

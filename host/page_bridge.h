@@ -33,6 +33,9 @@ class PageBridge : public QObject {
   void ShowProperties();
   // Sends a key to the first control of the page, as a click on the page's key does.
   void SendDeviceKey(const QString& key);
+  // Creates a control of `clsid` now, while the page loads; the page's first
+  // element of that class takes it instead of waiting for a new one.
+  void Prepare(const com::Guid& clsid);
 
  public slots:
   bool createControl(int index, const QString& clsid);
@@ -52,10 +55,14 @@ class PageBridge : public QObject {
     QPointer<QWidget> widget;
   };
 
+  // A new control of `guid` from its registered library, its widget hidden in the view.
+  bool Create(const com::Guid& guid, Control* control);
+
   QWidget* m_view;
   ServerLookup m_lookup;
   std::map<std::string, std::unique_ptr<ControlLibrary>> m_libraries;
   std::map<int, Control> m_controls;
+  std::map<std::string, Control> m_prepared;  // by class id text
 };
 
 }  // namespace orvane

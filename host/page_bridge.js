@@ -29,9 +29,9 @@
       var visible = style.visibility !== 'hidden' && style.display !== 'none';
       call(function (h) { h.placeControl(index, r.left, r.top, r.width, r.height, visible); });
     }
-    call(function (h) {
-      h.createControl(index, '{' + match[1] + '}', function () { report(); });
-    });
+    // The channel keeps the order of calls: the control exists before it is placed.
+    call(function (h) { h.createControl(index, '{' + match[1] + '}'); });
+    report();
     if (window.ResizeObserver) new ResizeObserver(report).observe(element);
     window.addEventListener('scroll', report, true);
     window.addEventListener('resize', report);
@@ -50,13 +50,15 @@
     var objects = document.querySelectorAll('object[classid]');
     for (var i = 0; i < objects.length; ++i) connectObject(objects[i], i);
     connectButtons();
-    new QWebChannel(qt.webChannelTransport, function (channel) {
-      host = channel.objects.trovikHost;
-      var calls = pending;
-      pending = [];
-      calls.forEach(function (fn) { fn(host); });
-    });
   }
+
+  // The channel is set up while the page is still being read.
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    host = channel.objects.trovikHost;
+    var calls = pending;
+    pending = [];
+    calls.forEach(function (fn) { fn(host); });
+  });
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();

@@ -1,9 +1,11 @@
 #include "host/trovik_dlg.h"
 
+#include <QColor>
 #include <QFile>
 #include <QUrl>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 #include <QShortcut>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -14,7 +16,9 @@
 #include "host/about_dlg.h"
 #include "host/device_outline.h"
 #include "host/page_bridge.h"
+#include "host/startup_marks.h"
 #include "host/workbench.h"
+#include "registration/identity.h"
 #include "registration/server_lookup.h"
 
 // The host's resources live in a static library: they must be pulled in by name.
@@ -22,6 +26,9 @@ static void InitHostResources() { Q_INIT_RESOURCE(host); }
 
 namespace orvane {
 namespace {
+
+// The device page's background (htmls/device.css).
+constexpr QColor kDeviceBodyColour(0x1d, 0x23, 0x2c);
 
 QString ReadResource(const QString& name) {
   QFile file(name);
@@ -46,6 +53,16 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
   setMask(DeviceOutlineRegion());
   setWindowTitle(QStringLiteral("Orvane Keys"));
 
+  // The window shows the page's own background until the page's first frame, not a white outline:
+  // behind the view, and in the view. A sibling of the view, so the control keeps its palette.
+  auto* background = new QWidget(this);
+  QPalette palette = background->palette();
+  palette.setColor(QPalette::Window, kDeviceBodyColour);
+  background->setPalette(palette);
+  background->setAutoFillBackground(true);
+  background->setGeometry(0, 0, kWidth, kHeight);
+  background->lower();
+  m_view->page()->setBackgroundColor(kDeviceBodyColour);
   m_view->setGeometry(0, 0, kWidth, kHeight);
   m_view->setContextMenuPolicy(Qt::NoContextMenu);
   m_channel->registerObject(QStringLiteral("trovikHost"), m_bridge);
@@ -53,7 +70,8 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
 
   QWebEngineScript script;
   script.setName(QStringLiteral("orvane-page-bridge"));
-  script.setInjectionPoint(QWebEngineScript::DocumentReady);
+  // Injected as the document is made: the channel to the host comes up while the page loads.
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::MainWorld);
   script.setRunsOnSubFrames(false);
   script.setSourceCode(ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n') +
@@ -62,12 +80,17 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
 
   connect(m_bridge, &PageBridge::cancelRequested, this, &QDialog::reject);
   connect(m_view, &QWebEngineView::loadFinished, this, &CTrovikDlg::pageLoaded);
+  MarkViewStartup(m_view);
 
   // A frameless window has no system menu of its own: Alt+Space opens ours.
   auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   menuKey->setContext(Qt::WindowShortcut);
   connect(menuKey, &QShortcut::activated, this, &CTrovikDlg::ShowWindowMenu);
 
+  // The device's control is made while the page loads, not after the page asks for it.
+  connect(
+      m_view, &QWebEngineView::loadStarted, m_bridge, [this] { m_bridge->Prepare(registration::CLSID_OrvaneCtrl); },
+      Qt::SingleShotConnection);
   m_view->load(QUrl::fromLocalFile(page));
 }
 

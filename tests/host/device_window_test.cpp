@@ -89,6 +89,19 @@ TEST_F(DeviceWindow, TypesChineseThroughThePage) {
   ASSERT_EQ(r.size(), 4);
   EXPECT_EQ(control->geometry(), QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()));
 
+  // Until the page paints, the view shows the page's own background, not a white outline.
+  QVariant background;
+  finished = false;
+  dlg.view()->page()->runJavaScript(QStringLiteral("getComputedStyle(document.body).backgroundColor"),
+                                    [&](const QVariant& v) {
+                                      background = v;
+                                      finished = true;
+                                    });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+  const QColor page = dlg.view()->page()->backgroundColor();
+  EXPECT_EQ(background.toString(),
+            QStringLiteral("rgb(%1, %2, %3)").arg(page.red()).arg(page.green()).arg(page.blue()));
+
   Click(dlg, QStringLiteral("="));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 5000));
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
