@@ -12,6 +12,7 @@
 #include "host/page_location.h"
 #include "host/startup.h"
 #include "host/trovik_dlg.h"
+#include "host/window_place.h"
 
 namespace {
 
@@ -52,7 +53,11 @@ int main(int argc, char** argv) {
                  qPrintable(search.page));
   }
 
+  // Shown without a modal loop of its own, so that the image box, the file dialogs and the
+  // messages it opens all take input while it is on the screen.
   orvane::CTrovikDlg dlg(search.page);
-  dlg.exec();
-  return 0;
+  const orvane::WindowPlace place(&dlg);
+  QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::exit(0); });
+  dlg.show();
+  return app.exec();
 }

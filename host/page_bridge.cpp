@@ -5,6 +5,12 @@
 #include "registration/guid_text.h"
 
 namespace orvane {
+namespace {
+
+// The element's SendKey, as page_bridge.js numbers it.
+constexpr int kSendKeyDispatch = 1;
+
+}  // namespace
 
 PageBridge::PageBridge(QWidget* view, ServerLookup lookup, QObject* parent)
     : QObject(parent), m_view(view), m_lookup(std::move(lookup)) {}
@@ -25,6 +31,10 @@ void PageBridge::ShowProperties() {
   if (Failed(dispatch->QueryInterface(com::IID_IOleObject, reinterpret_cast<void**>(&ole))) || !ole) return;
   ole->DoVerb(com::IOleObject::OLEIVERB_PROPERTIES);
   ole->Release();
+}
+
+void PageBridge::PressKey(const QString& key) {
+  if (!m_controls.empty()) invoke(m_controls.begin()->first, kSendKeyDispatch, key);
 }
 
 bool PageBridge::createControl(int index, const QString& clsid) {

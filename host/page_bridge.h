@@ -31,6 +31,8 @@ class PageBridge : public QObject {
   QWidget* ControlWidget(int index) const;
   // Asks the first control of the page to show its properties.
   void ShowProperties();
+  // Presses a device key on the first control of the page, as a click on the page's key does.
+  void PressKey(const QString& key);
 
  public slots:
   bool createControl(int index, const QString& clsid);
