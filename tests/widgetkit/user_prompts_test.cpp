@@ -59,7 +59,7 @@ class QtDialogs : public ::testing::Test {
   template <typename Ask, typename Look>
   static void WhenOpen(Ask ask, Look look) {
     QTimer::singleShot(0, [&] {
-      QWidget* dialog = QApplication::activeModalWidget();
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       look(dialog);
       dialog->close();
@@ -78,7 +78,7 @@ TEST_F(QtDialogs, MessagesBelongToTheParentsWindowAndCarryItsTitle) {
                if (question) prompts.Ask(pane, QStringLiteral("Sure?"));
                else prompts.Message(pane, QStringLiteral("Failed"));
              },
-             [&](QWidget* box) {
+             [&](QDialog* box) {
                EXPECT_EQ(box->parentWidget(), pane);
                EXPECT_EQ(box->windowTitle(), QStringLiteral("Orvane Keys"));
              });
@@ -93,16 +93,16 @@ TEST_F(QtDialogs, FileDialogsStartInTheFolderLastUsed) {
   QtUserPrompts prompts;
   QString path;
   WhenOpen([&] { EXPECT_TRUE(prompts.OpenFile(nullptr, {}, &path)); },
-           [&](QWidget* dialog) {
+           [&](QDialog* dialog) {
              auto* files = static_cast<QFileDialog*>(dialog);
              EXPECT_EQ(files->directory().absolutePath(), before.path());
              files->selectFile(photo);
-             files->accept();
+             dialog->accept();  // as the Open button does
            });
   EXPECT_EQ(path, photo);
   int filter = 0;
   WhenOpen([&] { prompts.SaveFile(nullptr, {}, &path, &filter); },
-           [&](QWidget* dialog) {
+           [&](QDialog* dialog) {
              EXPECT_EQ(static_cast<QFileDialog*>(dialog)->directory().absolutePath(), photos.path());
            });
   // A folder since removed is forgotten.
