@@ -21,7 +21,8 @@ CTrovikAboutDlg::CTrovikAboutDlg(QWidget* parent) : QDialog(parent) {
                                this),
                     1, 1);
   const std::string templates = TemplateTableName(ChooseTemplates(ProcessUserDataEnvironment()));
-  layout->addWidget(new QLabel(QStringLiteral("Voice templates: ") + QString::fromStdString(templates), this), 2, 1);
+  auto* table = new QLabel(QStringLiteral("Voice templates: ") + QString::fromStdString(templates), this);
+  layout->addWidget(table, 2, 1);
   auto* keys = new QLabel(QStringLiteral("The keyboard types on the device:\n") + KeyboardMapText(), this);
   keys->setObjectName(QStringLiteral("KeyboardMap"));
   layout->addWidget(keys, 3, 1);

@@ -43,12 +43,14 @@ TEST(KeyboardMap, DeskKeysPressTheDeviceKeysTheirHintsName) {
     EXPECT_EQ(keys, c.deviceKeys);
     for (const QString& key : keys) EXPECT_TRUE(IsDeviceKey(key.toStdString())) << key.toStdString();
   }
-  for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) EXPECT_EQ(DeviceKeysFor(key, {}), QStringList{QString(QChar(key))});
+  for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key)
+    EXPECT_EQ(DeviceKeysFor(key, {}), QStringList{QString(QChar(key))});
 }
 
 TEST(KeyboardMap, TextForPeopleNamesEveryKeyOnce) {
   const QString text = KeyboardMapText();
-  for (const char* line : {"Enter: # % (new line)", "Up: L (up)", "Space: ^ (space)", "Backspace: % (backspace)"})
+  for (const char* line :
+       {"Enter: # % (new line)", "Up: L (up)", "Space: ^ (space)", "Backspace: % (backspace)"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << text.toStdString();
   EXPECT_EQ(text.count(QStringLiteral("Enter")), 1);
 }
