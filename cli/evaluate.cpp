@@ -11,7 +11,7 @@ int RunEvaluate(int argc, char** argv) {
   if (argc >= 1 && std::strcmp(argv[0], "voice") == 0) return RunEvaluateVoice(argc - 1, argv + 1);
   if (argc >= 1 && std::strcmp(argv[0], "faces") == 0) return RunEvaluateFaces(argc - 1, argv + 1);
   std::fputs("usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"
-             "       orvane evaluate faces --truth TRUTH.json DIR\n",
+             "       orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n",
              stderr);
   return kUsageError;
 }

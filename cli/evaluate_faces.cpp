@@ -1,14 +1,16 @@
-// orvane evaluate faces --truth TRUTH.json DIR: runs the face engine on every image in DIR (.bmp,
-// .jpg, .jpeg, .png, sorted by name) and scores the faces it marks against the truth's boxes (see
-// face_scoring.h); an image the truth does not name has no faces. Prints one JSON object: each
-// file with its counts and time, and the totals with recall, precision, F1 and false positives
-// per image. An image the engine refuses (unreadable, not 24-bit) finds nothing and says why.
+// orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR: runs the face engine
+// (or the reference detector) on every image in DIR (.bmp, .jpg, .jpeg, .png, sorted by name) and
+// scores the faces it marks against the truth's boxes (see face_scoring.h); an image the truth
+// does not name has no faces. Prints one JSON object: each file with its counts and time, and the
+// totals with recall, precision, F1 and false positives per image. An image the engine refuses
+// (unreadable, not 24-bit) finds nothing and says why.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,11 +24,13 @@
 #include "cli/text_file.h"
 #include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
+#include "imaging/dib_image.h"
+#include "reference/reference_faces.h"
 
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: orvane evaluate faces --truth TRUTH.json DIR\n";
+constexpr const char* kUsage = "usage: orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n";
 constexpr const char* kImageExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
 
 struct Detection {
@@ -66,6 +70,21 @@ Detection DetectFaces(const std::string& path) {
   return detection;
 }
 
+// The reference detector on its own copy of the photograph.
+Detection DetectReferenceFaces(const std::string& path) {
+  Detection detection;
+  DibImage photo;
+  if (photo.Load(path.c_str()) < 0) {
+    detection.error = "cannot read the image";
+    return detection;
+  }
+  const ReferenceFaces found = FindReferenceFaces(photo);
+  detection.error = found.error;
+  const int height = static_cast<int>(photo.Height());
+  for (const RegionRect& box : found.boxes) detection.faces.push_back(FromTheTop(box, height));
+  return detection;
+}
+
 std::string Box(const FaceBox& b) {
   return "[" + JsonNumber(b.x) + "," + JsonNumber(b.y) + "," + JsonNumber(b.width) + "," + JsonNumber(b.height) + "]";
 }
@@ -89,9 +108,13 @@ std::string Counts(const FaceScore& s) {
 int RunEvaluateFaces(int argc, char** argv) {
   const char* truthPath = nullptr;
   const char* dir = nullptr;
+  const char* engineName = "device";
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--truth") == 0 && i + 1 < argc && truthPath == nullptr) {
       truthPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--engine") == 0 && i + 1 < argc &&
+               (std::strcmp(argv[i + 1], "device") == 0 || std::strcmp(argv[i + 1], "reference") == 0)) {
+      engineName = argv[++i];
     } else if (dir == nullptr && std::strncmp(argv[i], "--", 2) != 0) {
       dir = argv[i];
     } else {
@@ -134,6 +157,13 @@ int RunEvaluateFaces(int argc, char** argv) {
     return 1;
   }
 
+  const bool reference = std::strcmp(engineName, "reference") == 0;
+  if (reference && !std::ifstream(ReferenceCascadePath())) {
+    std::fprintf(stderr, "orvane evaluate faces: reference face cascade not found: %s (Debian package opencv-data)\n",
+                 ReferenceCascadePath().c_str());
+    return 1;
+  }
+
   // Made here rather than by the face command so that Qt's notices stay off stderr.
   const auto app = EnsureOffscreenApplication();
   using Clock = std::chrono::steady_clock;
@@ -145,7 +175,8 @@ int RunEvaluateFaces(int argc, char** argv) {
   const Clock::time_point started = Clock::now();
   for (const std::string& name : names) {
     const Clock::time_point fileStarted = Clock::now();
-    const Detection detection = DetectFaces((std::filesystem::path(dir) / name).string());
+    const std::string path = (std::filesystem::path(dir) / name).string();
+    const Detection detection = reference ? DetectReferenceFaces(path) : DetectFaces(path);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - fileStarted).count();
     const auto marked = truth.find(name);
     const std::vector<FaceBox> none;
@@ -164,7 +195,7 @@ int RunEvaluateFaces(int argc, char** argv) {
   }
   const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   const long images = static_cast<long>(names.size());
-  const std::string json = "{\"images\":" + std::to_string(images) + ",\"refused\":" + std::to_string(refused) +
+  const std::string json = "{\"engine\":" + JsonString(engineName) + ",\"images\":" + std::to_string(images) + ",\"refused\":" + std::to_string(refused) +
                            "," + Counts(total) + Rates(total, images) + ",\"ms_total\":" + JsonMilliseconds(totalMs) +
                            ",\"ms_per_image\":" + JsonMilliseconds(totalMs / static_cast<double>(images)) +
                            ",\"per_file\":[" + files + "]}\n";

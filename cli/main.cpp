@@ -16,13 +16,15 @@ const Command kCommands[] = {
     {"keys", orvane::cli::RunKeys,
      "keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...\n"
      "                                   press the device's keys; print the screen and status line"},
-    {"detect", orvane::cli::RunDetect, "detect [--out DIR] IMAGE  find the faces in a photograph"},
+    {"detect", orvane::cli::RunDetect,
+     "detect [--out DIR] [--reference] IMAGE\n"
+     "                                   find the faces in a photograph (and the reference detector's)"},
     {"recognize", orvane::cli::RunRecognize,
      "recognize [--templates TABLE] WAVE  name the command spoken in a recording"},
     {"evaluate", orvane::cli::RunEvaluate,
      "evaluate voice [--templates TABLE] MANIFEST.tsv\n"
      "                                   recognise the recordings a manifest lists; accuracy and confusions\n"
-     "  orvane evaluate faces --truth TRUTH.json DIR\n"
+     "  orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n"
      "                                   find the faces in every image of DIR; score them against the boxes"},
     {"enroll", orvane::cli::RunEnroll, "enroll --out TABLE DIR   make a template table from recordings of your voice"},
 };

@@ -3,14 +3,9 @@
 #include <cmath>
 
 #include "registration/guid_text.h"
+#include "registration/identity.h"
 
 namespace orvane {
-namespace {
-
-// The element's SendKey, as page_bridge.js numbers it.
-constexpr int kSendKeyDispatch = 1;
-
-}  // namespace
 
 PageBridge::PageBridge(QWidget* view, ServerLookup lookup, QObject* parent)
     : QObject(parent), m_view(view), m_lookup(std::move(lookup)) {}
@@ -33,8 +28,8 @@ void PageBridge::ShowProperties() {
   ole->Release();
 }
 
-void PageBridge::PressKey(const QString& key) {
-  if (!m_controls.empty()) invoke(m_controls.begin()->first, kSendKeyDispatch, key);
+void PageBridge::SendDeviceKey(const QString& key) {
+  if (!m_controls.empty()) invoke(m_controls.begin()->first, registration::kDispIdSendKey, key);
 }
 
 bool PageBridge::createControl(int index, const QString& clsid) {
@@ -83,6 +78,7 @@ void PageBridge::placeControl(int index, double x, double y, double width, doubl
 void PageBridge::invoke(int index, int dispId, const QString& argument) {
   auto it = m_controls.find(index);
   if (it == m_controls.end()) return;
+  if (dispId == registration::kDispIdSendKey) emit keySent(argument);
   it->second.dispatch->Invoke(dispId, reinterpret_cast<const char16_t*>(argument.utf16()));
 }
 

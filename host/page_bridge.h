@@ -31,8 +31,8 @@ class PageBridge : public QObject {
   QWidget* ControlWidget(int index) const;
   // Asks the first control of the page to show its properties.
   void ShowProperties();
-  // Presses a device key on the first control of the page, as a click on the page's key does.
-  void PressKey(const QString& key);
+  // Sends a key to the first control of the page, as a click on the page's key does.
+  void SendDeviceKey(const QString& key);
 
  public slots:
   bool createControl(int index, const QString& clsid);
@@ -43,6 +43,8 @@ class PageBridge : public QObject {
  signals:
   // "ButtonCancel" was clicked in the page.
   void cancelRequested();
+  // A key went to a control's SendKey, from the page or from the host.
+  void keySent(const QString& key);
 
  private:
   struct Control {

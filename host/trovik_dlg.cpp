@@ -16,6 +16,7 @@
 #include "host/device_outline.h"
 #include "host/keyboard_map.h"
 #include "host/page_bridge.h"
+#include "host/workbench.h"
 #include "panes/voice_training_dialog.h"
 #include "registration/server_lookup.h"
 
@@ -39,7 +40,8 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
       m_bridge(new PageBridge(
           m_view,
           [](const com::Guid& clsid) { return registration::FindInprocServer(clsid).value_or(std::string()); },
-          this)) {
+          this)),
+      m_workbench(new Workbench(this, m_view, m_bridge)) {
   InitHostResources();
   m_hIcon = QIcon(QStringLiteral(":/host/trovik.svg"));
   setWindowIcon(m_hIcon);
@@ -95,7 +97,7 @@ bool CTrovikDlg::eventFilter(QObject* watched, QEvent* event) {
   }
   const QStringList deviceKeys = DeviceKeysFor(key->key(), key->modifiers());
   if (deviceKeys.isEmpty()) return false;
-  for (const QString& deviceKey : deviceKeys) m_bridge->PressKey(deviceKey);
+  for (const QString& deviceKey : deviceKeys) m_bridge->SendDeviceKey(deviceKey);
   return true;
 }
 
@@ -114,6 +116,7 @@ void CTrovikDlg::FillWindowMenu(QMenu* menu) {
   menu->addAction(QStringLiteral("&About Orvane Keys Sim..."), this, &CTrovikDlg::ShowAbout);
   menu->addAction(QStringLiteral("Device &Properties..."), m_bridge, &PageBridge::ShowProperties);
   menu->addAction(QStringLiteral("&Train my voice..."), this, [this] { VoiceTrainingDialog::Run(this); });
+  m_workbench->AddActions(menu);
   menu->addSeparator();
   menu->addAction(QStringLiteral("&Close"), this, &QDialog::reject);
 }

@@ -14,6 +14,7 @@ class QWebChannel;
 namespace orvane {
 
 class PageBridge;
+class Workbench;
 
 class CTrovikDlg : public QDialog {
   Q_OBJECT
@@ -28,6 +29,7 @@ class CTrovikDlg : public QDialog {
 
   QWebEngineView* view() const { return m_view; }
   PageBridge* bridge() const { return m_bridge; }
+  Workbench* workbench() const { return m_workbench; }
 
  signals:
   // The page finished loading (ok is false for the browser's error page).
@@ -52,6 +54,7 @@ class CTrovikDlg : public QDialog {
   QWebEngineView* m_view;
   QWebChannel* m_channel;
   PageBridge* m_bridge;
+  Workbench* m_workbench;
 };
 
 }  // namespace orvane

@@ -56,6 +56,9 @@ CFaceDetPane::CFaceDetPane(QWidget* parent)
     : CPane(parent), m_moveCursor(Qt::SizeAllCursor), m_zoomCursor(MagnifierCursor()) {
   setMouseTracking(true);
   setCursor(m_moveCursor);
+  // The device's status line keeps its own texts; what the detector can do is said beside it.
+  setToolTip(QStringLiteral("Finds roughly upright, frontal faces in 24-bit colour photographs, at most one "
+                            "per skin-coloured region. Right-click for the reference detector."));
   m_referenceAction = new QAction(QStringLiteral("Reference faces"), this);
   m_referenceAction->setCheckable(true);
   connect(m_referenceAction, &QAction::toggled, this, [this](bool on) { SetReferenceShown(on); });

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "tests/cli/orvane_run.h"
@@ -26,24 +28,28 @@ constexpr int kHeight = 300;
 // The drawn face: an upright skin-coloured oval, its box [x, y, w, h] from the top.
 constexpr double kFaceBox[] = {133, 64, 134, 172};
 
-// A skin-coloured oval with dark eyes and a mouth on a blue ground.
+// A skin-coloured oval on a blue ground, shaded by the engine's own face template (its grey
+// levels scale the skin colour) so that the engine finds it whatever the template's details.
 QImage DrawnFace() {
+  const QImage shading(QStringLiteral(ORVANE_SOURCE_DIR "/resources/face_template_201.bmp"));
+  EXPECT_FALSE(shading.isNull());
   QImage image(kWidth, kHeight, QImage::Format_RGB888);
   image.fill(QColor(40, 70, 160));
   const double cx = kWidth / 2.0;
   const double cy = kHeight / 2.0;
+  const double rx = kWidth / 6.0;
+  const double ry = kHeight / 3.5;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      const double dx = (x - cx) / (kWidth / 6.0);
-      const double dy = (y - cy) / (kHeight / 3.5);
+      const double dx = (x - cx) / rx;
+      const double dy = (y - cy) / ry;
       if (dx * dx + dy * dy > 1.0) continue;
-      const double ex = std::abs(x - cx) - kWidth / 16.0;
-      const double ey = y - (cy - kHeight / 12.0);
-      QColor colour(224, 172, 140);
-      if (ex * ex + ey * ey < (kWidth / 40.0) * (kWidth / 40.0)) colour = QColor(30, 20, 20);
-      if (std::abs(x - cx) < kWidth / 20.0 && std::abs(y - (cy + kHeight / 8.0)) < kHeight / 60.0)
-        colour = QColor(120, 40, 40);
-      image.setPixelColor(x, y, colour);
+      // The template's face fills its middle 23 of 39 pixels; that square spans the oval's width.
+      const int tx = std::clamp(static_cast<int>(19.5 + dx * 11.5), 0, shading.width() - 1);
+      const int ty = std::clamp(static_cast<int>(19.5 + (y - cy) / rx * 11.5), 0, shading.height() - 1);
+      const double level = 0.6 + 0.5 * qGray(shading.pixel(tx, ty)) / 255.0;
+      const auto channel = [level](double skin) { return std::min(255, static_cast<int>(255 * skin * level)); };
+      image.setPixel(x, y, qRgb(channel(0.88), channel(0.67), channel(0.55)));
     }
   return image;
 }
@@ -138,6 +144,33 @@ INSTANTIATE_TEST_SUITE_P(
                 2, 1, 1, 1, 0, 0.5, 1.0, 2.0 / 3.0, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reference detector scored the same way: its own refusal of the 8-bit picture, the device's
+// engine untouched; without its cascade nothing is scored.
+TEST(EvaluateFacesWithTheReference, ScoresItsBoxesAndNamesAMissingCascade) {
+  ScratchFolder folder;
+  MakePictures(folder);
+  const std::string truth = folder.Write("truth.json", "{\"face.bmp\": [" + Box(kFaceBox) + "]}");
+  const std::string args = "evaluate faces --engine reference --truth " + truth + " " + folder.Path("pictures");
+  const CommandRun run = RunOrvane(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_EQ(result["engine"].toString(), QStringLiteral("reference"));
+  EXPECT_EQ(result["images"].toInt(), 3);
+  EXPECT_EQ(result["marked"].toInt(), 1);
+  const QJsonArray files = result["per_file"].toArray();
+  ASSERT_EQ(files.size(), 3);
+  EXPECT_EQ(files[1]["error"].toString(), QStringLiteral("reference faces need a 24-bit image"));
+
+  const std::string missing = folder.Path("no_cascade.xml");
+  setenv("ORVANE_FACE_CASCADE", missing.c_str(), 1);
+  const CommandRun without = RunOrvane(args);
+  unsetenv("ORVANE_FACE_CASCADE");
+  EXPECT_EQ(without.exitCode, 1);
+  EXPECT_EQ(without.out, "");
+  EXPECT_EQ(without.err, "orvane evaluate faces: reference face cascade not found: " + missing +
+                             " (Debian package opencv-data)\n");
+}
+
 struct Refusal {
   const char* name;
   std::string truth;  // written as truth.json; empty: none
@@ -190,9 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "orvane evaluate faces: no such folder @DIR@/none\n"},
         Refusal{"NoPictures", "{}", "--truth @DIR@/truth.json @DIR@/empty", 1,
                 "orvane evaluate faces: no images (.bmp, .jpg, .jpeg, .png) in @DIR@/empty\n"},
-        Refusal{"NoTruthOption", "{}", "@DIR@/pictures", 2, "usage: orvane evaluate faces --truth TRUTH.json DIR\n"},
+        Refusal{"NoTruthOption", "{}", "@DIR@/pictures", 2, "usage: orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n"},
         Refusal{"NoFolderArgument", "{}", "--truth @DIR@/truth.json", 2,
-                "usage: orvane evaluate faces --truth TRUTH.json DIR\n"}),
+                "usage: orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST(Evaluate, UnknownEngineIsAUsageError) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err,
             "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"
-            "       orvane evaluate faces --truth TRUTH.json DIR\n");
+            "       orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n");
 }
 
 }  // namespace

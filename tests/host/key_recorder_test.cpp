@@ -1,0 +1,65 @@
+// What the window's recorder writes is a key script: it reads back as exactly the keys the device
+// received, whatever they were, and notes replay as nothing.
+#include "host/key_recorder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "textentry/key_script.h"
+
+namespace orvane {
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(KeyRecorder, WritesAScriptThatReadsBackAsTheSameKeys) {
+  QTemporaryDir folder;
+  const std::string path = folder.filePath(QStringLiteral("session.keys")).toStdString();
+  std::ofstream(path) << "old content\n";
+  KeyRecorder recorder;
+  ASSERT_TRUE(recorder.Start(path));
+  EXPECT_TRUE(recorder.recording());
+  // The keys a comment could be mistaken for, every sign, both pane keys.
+  const std::vector<std::string> keys = {"#", "@", "H", "#", "#", "3", "1", "^", "%", "$F", "$V", "0", "="};
+  for (const std::string& key : keys) recorder.Add(key);
+  recorder.Note("dropped /tmp/a photo.jpg\nsecond line");
+  recorder.Add("not-a-key");
+  recorder.Add("Z");
+  // Written as they arrive: readable before the recording stops.
+  const std::string early = Read(path);
+  recorder.Stop();
+  EXPECT_FALSE(recorder.recording());
+  EXPECT_EQ(Read(path), early);
+
+  KeyScript script;
+  KeyScriptError error;
+  ASSERT_TRUE(ParseKeyScript(early, script, error)) << error.line << ": " << error.message;
+  std::vector<std::string> expected = keys;
+  expected.push_back("Z");
+  EXPECT_EQ(script.keys, expected);
+  EXPECT_EQ(early.find("old content"), std::string::npos);
+  EXPECT_NE(early.find("# not a device key: not-a-key\n"), std::string::npos);
+  EXPECT_NE(early.find("# dropped /tmp/a photo.jpg\n# second line\n"), std::string::npos);
+}
+
+TEST(KeyRecorder, RefusesAFileItCannotWrite) {
+  QTemporaryDir folder;
+  KeyRecorder recorder;
+  EXPECT_FALSE(recorder.Start(folder.filePath(QStringLiteral("no/such/folder/session.keys")).toStdString()));
+  EXPECT_FALSE(recorder.recording());
+  recorder.Add("A");  // nowhere to go, and no harm
+}
+
+}  // namespace
+}  // namespace orvane
