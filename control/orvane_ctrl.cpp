@@ -75,11 +75,12 @@ bool COrvaneCtrl::IsDetectionRunning() { return m_wndFacePane && m_wndFacePane->
 
 bool COrvaneCtrl::OpenPane(Pane which) {
   CPane* pane = which == Pane::kFace ? m_wndFacePane : m_wndVoicePane;
-  CPane* other = which == Pane::kFace ? m_wndVoicePane : m_wndFacePane;
+  // A pane's picture belongs to its last command: the screen stands while this one asks, so a
+  // refused or cancelled command leaves no earlier result on view.
+  ShowScreen();
   if (!pane || !pane->RunCommand()) return false;
   pane->show();
   m_wndScreen->hide();
-  if (other) other->hide();
   return true;
 }
 

@@ -2,6 +2,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <string>
+
+#include "host/keyboard_map.h"
+#include "voice/active_templates.h"
 
 namespace orvane {
 
@@ -16,6 +20,12 @@ CTrovikAboutDlg::CTrovikAboutDlg(QWidget* parent) : QDialog(parent) {
                                               "commands on a small handheld device."),
                                this),
                     1, 1);
+  const std::string templates = TemplateTableName(ChooseTemplates(ProcessUserDataEnvironment()));
+  auto* table = new QLabel(QStringLiteral("Voice templates: ") + QString::fromStdString(templates), this);
+  layout->addWidget(table, 2, 1);
+  auto* keys = new QLabel(QStringLiteral("The keyboard types on the device:\n") + KeyboardMapText(), this);
+  keys->setObjectName(QStringLiteral("KeyboardMap"));
+  layout->addWidget(keys, 3, 1);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,4 +1,5 @@
-// CTrovikAboutDlg: the About box.
+// CTrovikAboutDlg: the About box. It names the voice template table the device answers with
+// and the physical keyboard's map.
 #pragma once
 
 #include <QDialog>

@@ -13,6 +13,7 @@
 #include "host/page_location.h"
 #include "host/startup.h"
 #include "host/trovik_dlg.h"
+#include "host/window_place.h"
 
 namespace {
 
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trovik: control library %s\ntrovik: device page %s\n", library.path().c_str(),
                  qPrintable(search.page));
   }
-  dlg.exec();
-  return 0;
+
+  // Shown without a modal loop of its own, so that the image box, the file dialogs and the
+  // messages it opens all take input while it is on the screen.
+  const orvane::WindowPlace place(&dlg);
+  QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::exit(0); });
+  dlg.show();
+  return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "host/trovik_dlg.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QFile>
 #include <QUrl>
@@ -15,9 +16,11 @@
 
 #include "host/about_dlg.h"
 #include "host/device_outline.h"
+#include "host/keyboard_map.h"
 #include "host/page_bridge.h"
 #include "host/startup_marks.h"
 #include "host/workbench.h"
+#include "panes/voice_training_dialog.h"
 #include "registration/identity.h"
 #include "registration/server_lookup.h"
 
@@ -64,7 +67,6 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
   background->lower();
   m_view->page()->setBackgroundColor(kDeviceBodyColour);
   m_view->setGeometry(0, 0, kWidth, kHeight);
-  m_view->setContextMenuPolicy(Qt::NoContextMenu);
   m_channel->registerObject(QStringLiteral("trovikHost"), m_bridge);
   m_view->page()->setWebChannel(m_channel);
 
@@ -82,10 +84,8 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
   connect(m_view, &QWebEngineView::loadFinished, this, &CTrovikDlg::pageLoaded);
   MarkViewStartup(m_view);
 
-  // A frameless window has no system menu of its own: Alt+Space opens ours.
-  auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-  menuKey->setContext(Qt::WindowShortcut);
-  connect(menuKey, &QShortcut::activated, this, &CTrovikDlg::ShowWindowMenu);
+  OfferWindowMenu();
+  qApp->installEventFilter(this);
 
   // The device's control is made while the page loads, not after the page asks for it.
   connect(
@@ -102,14 +102,56 @@ void CTrovikDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void CTrovikDlg::ShowWindowMenu() {
+bool CTrovikDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  // Whichever widget of this window has the focus (the page, the device's screen); other windows
+  // (a message, the image box) keep their keys.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && (modifiers & ~Qt::ShiftModifier) == 0)) {
+    ShowWindowMenu(KeyboardMenuPoint());
+    return true;
+  }
+  if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+    reject();
+    return true;
+  }
+  const QStringList deviceKeys = DeviceKeysFor(key->key(), key->modifiers());
+  if (deviceKeys.isEmpty()) return false;
+  for (const QString& deviceKey : deviceKeys) m_bridge->SendDeviceKey(deviceKey);
+  return true;
+}
+
+void CTrovikDlg::OfferWindowMenu() {
+  // A frameless window has no system menu of its own, and under a window manager Alt+Space is
+  // the manager's: a right click and F10 or the Menu key (eventFilter) open ours as well.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+  menuKey->setContext(Qt::WindowShortcut);
+  connect(menuKey, &QShortcut::activated, this, [this] { ShowWindowMenu(KeyboardMenuPoint()); });
+  m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_view, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowWindowMenu(m_view->mapToGlobal(at)); });
+}
+
+void CTrovikDlg::FillWindowMenu(QMenu* menu) {
+  menu->addAction(QStringLiteral("&About Orvane Keys Sim..."), this, &CTrovikDlg::ShowAbout);
+  menu->addAction(QStringLiteral("Device &Properties..."), m_bridge, &PageBridge::ShowProperties);
+  menu->addAction(QStringLiteral("&Train my voice..."), this, [this] { VoiceTrainingDialog::Run(this); });
+  m_workbench->AddActions(menu);
+  menu->addSeparator();
+  menu->addAction(QStringLiteral("&Close"), this, &QDialog::reject);
+}
+
+void CTrovikDlg::ShowWindowMenu(const QPoint& at) {
   QMenu menu(this);
-  menu.addAction(QStringLiteral("&About Orvane Keys Sim..."), this, &CTrovikDlg::ShowAbout);
-  menu.addAction(QStringLiteral("Device &Properties..."), m_bridge, &PageBridge::ShowProperties);
-  m_workbench->AddActions(&menu);
-  menu.addSeparator();
-  menu.addAction(QStringLiteral("&Close"), this, &QDialog::reject);
-  menu.exec(mapToGlobal(QPoint(kDeviceOutline[13].left + 8, kDeviceOutline[0].top + 8)));
+  FillWindowMenu(&menu);
+  menu.exec(at);
+}
+
+QPoint CTrovikDlg::KeyboardMenuPoint() const {
+  return mapToGlobal(QPoint(kDeviceOutline[13].left + 8, kDeviceOutline[0].top + 8));
 }
 
 void CTrovikDlg::ShowAbout() {

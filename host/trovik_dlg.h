@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QString>
 
+class QMenu;
 class QWebEngineView;
 class QWebChannel;
 
@@ -36,9 +37,17 @@ class CTrovikDlg : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The physical keyboard: keys for this window go to the device (keyboard_map.h).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowWindowMenu();
+  // Right click on the device, F10, the Menu key and Alt+Space open the window menu.
+  void OfferWindowMenu();
+  // Every entry of the window menu, in order; each way in shows this one list.
+  void FillWindowMenu(QMenu* menu);
+  void ShowWindowMenu(const QPoint& at);
+  // Where the menu opens when asked from the keyboard.
+  QPoint KeyboardMenuPoint() const;
   void ShowAbout();
 
   QIcon m_hIcon;

@@ -213,9 +213,10 @@ void CFaceDetPane::mousePressEvent(QMouseEvent* event) {
   const EngineState state = m_engine.state();
   const BitmapHandle bitmaps[kBoxes] = {m_engine.sourceBitmap(), m_engine.skinBitmap(), m_engine.candidateBitmap()};
   if (m_nHoverZone < kNoZone && bitmaps[m_nHoverZone] != nullptr) {
-    // Unparented and self-deleting: the box lives on whatever the pane does next.
+    // Owned by the device's window, so it opens in front of it and takes input while it is
+    // shown; self-deleting, it lives on whatever the pane does next.
     auto* box = new CImgShowBox(bitmaps[m_nHoverZone], Caption(state, m_nHoverZone),
-                                {.image = BoxImage::kCopy, .showNow = true, .deleteOnClose = true});
+                                {.image = BoxImage::kCopy, .showNow = true, .deleteOnClose = true}, window());
     if (m_nHoverZone == 0 && m_referenceShown && state == kEngineFinished)
       box->SetOverlay(ReferenceRects(), ReferenceColour());
   }

@@ -1,7 +1,8 @@
 // CFaceDetPane: the pane that demonstrates face detection. Its command opens a true-colour photo
 // and starts a detection in the engine it holds; it then shows the photo, the skin map and the
 // candidate regions fitted side by side under captions that follow the engine's state. A click on
-// one of the three opens it at full size in a CImgShowBox; a click elsewhere drags the device.
+// one of the three opens it at full size in a CImgShowBox owned by the pane's window; a click
+// elsewhere drags the device.
 // The worker's texts and repaint requests are carried over to this widget's thread.
 // Its right-click menu holds "Reference faces": a second, separate detector's boxes drawn in
 // another colour over the result image and in its show box; the engine never sees them.

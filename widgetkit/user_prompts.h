@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "widgetkit/user_settings.h"
+
 namespace orvane {
 
 // One entry of a file dialog's type list: what the user reads and the patterns it selects
@@ -38,8 +40,10 @@ class UserPrompts {
   virtual bool Ask(QWidget* parent, const QString& text) = 0;
 };
 
-// Qt's dialogs. Pattern case is loosened for case-sensitive file systems: "*.jpg" also lists
-// "PHOTO.JPG", as the device's own file system would.
+// Qt's dialogs, owned by the parent's window, centred on it and titled as it is (an untitled box
+// would carry the program's name). File dialogs start in the folder last used. Pattern case is
+// loosened for case-sensitive file systems: "*.jpg" also lists "PHOTO.JPG", as the device's own
+// file system would.
 class QtUserPrompts : public UserPrompts {
  public:
   bool OpenFile(QWidget* parent, const std::vector<FileFilter>& filters, QString* path) override {
@@ -49,6 +53,7 @@ class QtUserPrompts : public UserPrompts {
     Prepare(dialog, NameFilters(filters));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     *path = dialog.selectedFiles().first();
+    RememberFolderOf(*path);
     return true;
   }
 
@@ -62,16 +67,17 @@ class QtUserPrompts : public UserPrompts {
     Prepare(dialog, names);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     *path = dialog.selectedFiles().first();
+    RememberFolderOf(*path);
     *filterIndex = std::max<int>(0, static_cast<int>(names.indexOf(dialog.selectedNameFilter())));
     return true;
   }
 
   void Message(QWidget* parent, const QString& text) override {
-    QMessageBox::information(parent, QString(), text, QMessageBox::Ok);
+    QMessageBox::information(parent, TitleOf(parent), text, QMessageBox::Ok);
   }
 
   bool Ask(QWidget* parent, const QString& text) override {
-    return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(parent, TitleOf(parent), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
   }
 
@@ -94,7 +100,11 @@ class QtUserPrompts : public UserPrompts {
   static void Prepare(QFileDialog& dialog, const QStringList& names) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(names);
+    const QString folder = LastUsedFolder();
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
   }
+
+  static QString TitleOf(QWidget* parent) { return parent ? parent->window()->windowTitle() : QString(); }
 };
 
 namespace detail {

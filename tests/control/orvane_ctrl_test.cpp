@@ -96,6 +96,41 @@ TEST(OrvaneCtrl, DecliningPaneLeavesScreenAndRebuildsStatusLine) {
   EXPECT_EQ(Utf8(s.ctrl.statusLine()), "　英文小写: <就绪>");
 }
 
+// A pane whose command succeeds until told to refuse; it notes what was on view while it asked.
+class RecordingPane : public CPane {
+ public:
+  bool RunCommand() override {
+    const COrvaneCtrl* ctrl = static_cast<COrvaneCtrl*>(parentWidget());
+    screenShownWhileAsking = ctrl->screen()->isVisible();
+    panesShownWhileAsking = ctrl->facePane()->isVisible() || ctrl->voicePane()->isVisible();
+    return succeed;
+  }
+  bool succeed = true;
+  bool screenShownWhileAsking = false;
+  bool panesShownWhileAsking = true;
+};
+
+TEST(OrvaneCtrl, ACommandAsksOverTheScreenAndAFailedOneLeavesNoEarlierResult) {
+  Shown s;
+  auto* face = new RecordingPane;
+  auto* voice = new RecordingPane;
+  s.ctrl.SetPane(Pane::kFace, face);
+  s.ctrl.SetPane(Pane::kVoice, voice);
+  s.ctrl.SendKey("$F");
+  ASSERT_TRUE(face->isVisible());
+  // Face pane on view; the voice command and then the face command again fail.
+  for (RecordingPane* pane : {voice, face}) {
+    pane->succeed = false;
+    s.ctrl.SendKey(pane == voice ? "$V" : "$F");
+    EXPECT_TRUE(pane->screenShownWhileAsking);
+    EXPECT_FALSE(pane->panesShownWhileAsking);
+    EXPECT_TRUE(s.ctrl.screen()->isVisible());
+    EXPECT_FALSE(face->isVisible() || voice->isVisible());
+    face->succeed = true;
+    s.ctrl.SendKey("$F");
+  }
+}
+
 TEST(OrvaneCtrl, PaneKeysWithoutPanesLeaveTheScreen) {
   COrvaneCtrl ctrl;
   for (const char* key : {"$F", "$V"}) ctrl.SendKey(key);

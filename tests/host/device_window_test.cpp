@@ -107,6 +107,24 @@ TEST_F(DeviceWindow, TypesChineseThroughThePage) {
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
+TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterKeepsTheWindow) {
+  CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
+  dlg.show();
+  const auto control = [&] { return dlg.bridge()->ControlWidget(0); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control() && control()->isVisible(); }, 30000));
+  QPlainTextEdit* screen = Find(control(), "Screen");
+  ASSERT_NE(screen, nullptr);
+  // Keys reach whichever widget has the focus; the device's screen takes it on its own.
+  QTest::keyClicks(screen, QStringLiteral("Hi 2"));
+  QTest::keyClick(screen, Qt::Key_Backspace);
+  QTest::keyClick(screen, Qt::Key_Return);
+  QTest::keyClick(dlg.view()->focusProxy() ? dlg.view()->focusProxy() : dlg.view(), Qt::Key_K);
+  EXPECT_EQ(screen->toPlainText(), QStringLiteral("hi \nk"));
+  EXPECT_TRUE(dlg.isVisible());
+  QTest::keyClick(screen, Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
 TEST_F(DeviceWindow, MissingPageShowsTheBrowsersErrorPage) {
   QTemporaryDir empty;
   CTrovikDlg dlg(empty.filePath(QStringLiteral("htmls/main.htm")));

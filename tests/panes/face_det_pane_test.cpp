@@ -271,7 +271,8 @@ TEST_F(FacePaneTest, ZoneClicksOpenAFullSizeCopyWithTheStatesCaption) {
     ASSERT_NE(box, nullptr) << expected[i];
     EXPECT_TRUE(box->windowTitle().endsWith(QStringLiteral(" - [400X300] Image Pitch:(-1200) -")));
     EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->parentWidget(), nullptr);
+    EXPECT_EQ(box->parentWidget(), pane.window());
+    EXPECT_TRUE(box->isWindow());
     EXPECT_TRUE(box->testAttribute(Qt::WA_DeleteOnClose));
     std::lock_guard lock(pane.engine());
     const BitmapHandle shown[3] = {pane.engine().sourceBitmap(), pane.engine().skinBitmap(),

@@ -1,6 +1,9 @@
 #include "widgetkit/user_prompts.h"
 
+#include <QApplication>
 #include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,69 @@ TEST(UserPrompts, InstalledPromptsAnswerAndGiveBackThePreviousOnes) {
     EXPECT_FALSE(Prompts().OpenFile(nullptr, {}, &path));  // nothing queued: cancelled
   }
   EXPECT_EQ(&Prompts(), outer);
+}
+
+// Qt's dialogs as the person meets them: each is opened, looked at and closed by the test.
+class QtDialogs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Settings go to a folder of the test's own; Qt reads the variable once.
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  }
+  // Runs `look` on the modal dialog `ask` opens, then closes that dialog.
+  template <typename Ask, typename Look>
+  static void WhenOpen(Ask ask, Look look) {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      look(dialog);
+      dialog->close();
+    });
+    ask();
+  }
+};
+
+TEST_F(QtDialogs, MessagesBelongToTheParentsWindowAndCarryItsTitle) {
+  QWidget top;
+  top.setWindowTitle(QStringLiteral("Orvane Keys"));
+  auto* pane = new QWidget(&top);
+  QtUserPrompts prompts;
+  for (bool question : {false, true}) {
+    WhenOpen([&] {
+               if (question) prompts.Ask(pane, QStringLiteral("Sure?"));
+               else prompts.Message(pane, QStringLiteral("Failed"));
+             },
+             [&](QDialog* box) {
+               EXPECT_EQ(box->parentWidget(), pane);
+               EXPECT_EQ(box->windowTitle(), QStringLiteral("Orvane Keys"));
+             });
+  }
+}
+
+TEST_F(QtDialogs, FileDialogsStartInTheFolderLastUsed) {
+  QTemporaryDir before, photos;
+  const QString photo = photos.filePath(QStringLiteral("face.bmp"));
+  QFile(photo).open(QIODevice::WriteOnly);
+  RememberFolderOf(before.filePath(QStringLiteral("old.bmp")));
+  QtUserPrompts prompts;
+  QString path;
+  WhenOpen([&] { EXPECT_TRUE(prompts.OpenFile(nullptr, {}, &path)); },
+           [&](QDialog* dialog) {
+             auto* files = static_cast<QFileDialog*>(dialog);
+             EXPECT_EQ(files->directory().absolutePath(), before.path());
+             files->selectFile(photo);
+             dialog->accept();  // as the Open button does
+           });
+  EXPECT_EQ(path, photo);
+  int filter = 0;
+  WhenOpen([&] { prompts.SaveFile(nullptr, {}, &path, &filter); },
+           [&](QDialog* dialog) {
+             EXPECT_EQ(static_cast<QFileDialog*>(dialog)->directory().absolutePath(), photos.path());
+           });
+  // A folder since removed is forgotten.
+  photos.remove();
+  EXPECT_EQ(LastUsedFolder(), QString());
 }
 
 }  // namespace
