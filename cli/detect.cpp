@@ -142,7 +142,7 @@ int RunDetect(int argc, char** argv) {
   DetectReport report;
   report.Attach(engine);
   const FaceOutcome outcome = StartFaceCommand(engine, args.file);
-  if (outcome == FaceOutcome::kLoadFailed) {
+  if (outcome == FaceOutcome::kLoadFailed || outcome == FaceOutcome::kTooLarge) {
     std::fprintf(stderr, "%s (%s)\n", FaceOutcomeMessage(outcome), args.file);
     return 1;
   }
