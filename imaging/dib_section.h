@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace orvane {
@@ -18,12 +19,18 @@ struct RgbQuad {
   uint8_t reserved = 0;
 };
 
+// Pixel blocks come from calloc: a large block is then fresh zeroed memory from the system, not
+// zeroed again byte by byte.
+struct FreePixels {
+  void operator()(uint8_t* pixels) const { std::free(pixels); }
+};
+
 struct DibSection {
   int32_t width = 0;
   int32_t headerHeight = 0;  // positive: bottom-up storage, negative: top-down
   int32_t bitsPerPixel = 0;
   int32_t stride = 0;        // bytes per row in memory
-  std::unique_ptr<uint8_t[]> pixels;  // |headerHeight| * stride bytes, zeroed at creation
+  std::unique_ptr<uint8_t[], FreePixels> pixels;  // |headerHeight| * stride bytes, zeroed at creation
   std::array<RgbQuad, 256> colors{};  // used for 8 bits per pixel or fewer
 };
 
