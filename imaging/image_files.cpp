@@ -132,14 +132,15 @@ void PutLe(uint8_t* at, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// A 24-bit section written as Qt's BMP writer writes it (a 40-byte info header, 96 dots per inch,
-// the bottom row first, rows padded with zeros), straight from the section's rows.
+// A 24-bit section written as Qt's BMP writer writes it (a 40-byte info header, the resolution of a
+// new QImage, the bottom row first, rows padded with zeros), straight from the section's rows.
 bool WriteTrueColourBmp(const DibSection& s, const char* fileName) {
   const int64_t rows = s.headerHeight < 0 ? -int64_t{s.headerHeight} : s.headerHeight;
   const int64_t stride = DibStride(s.width, 24);
   const int64_t pixelBytes = stride * rows;
   if (pixelBytes + bmp::kInfoEnd > UINT32_MAX) return false;
-  constexpr uint32_t kDotsPerMeter = 3780;  // Qt's default for a new image: 96 dots per inch
+  // What the image handed to Qt's writer would carry: the screen's resolution, or Qt's default.
+  const QImage fresh(1, 1, QImage::Format_BGR888);
   uint8_t head[bmp::kInfoEnd] = {'B', 'M'};
   PutLe(head + 2, static_cast<uint32_t>(pixelBytes + bmp::kInfoEnd), 4);
   PutLe(head + bmp::kPixelOffsetAt, bmp::kInfoEnd, 4);
@@ -149,8 +150,8 @@ bool WriteTrueColourBmp(const DibSection& s, const char* fileName) {
   PutLe(head + bmp::kHeightAt + 4, 1, 2);  // planes
   PutLe(head + bmp::kBitCountAt, 24, 2);
   PutLe(head + bmp::kCompressionAt + 4, static_cast<uint32_t>(pixelBytes), 4);
-  PutLe(head + bmp::kCompressionAt + 8, kDotsPerMeter, 4);
-  PutLe(head + bmp::kCompressionAt + 12, kDotsPerMeter, 4);
+  PutLe(head + bmp::kCompressionAt + 8, static_cast<uint32_t>(fresh.dotsPerMeterX()), 4);
+  PutLe(head + bmp::kCompressionAt + 12, static_cast<uint32_t>(fresh.dotsPerMeterY()), 4);
 
   QFile file(QFile::decodeName(fileName));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
