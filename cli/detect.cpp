@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -130,7 +131,25 @@ bool SaveImages(FaceEngine& engine, const std::string& dir) {
 
 }  // namespace
 
-int RunDetect(int argc, char** argv) {
+namespace {
+
+// The process ends here: the results are written and the worker is done, and the libraries' own
+// teardown at exit (Qt's and the reference detector's globals) would only add time.
+[[noreturn]] void EndProcess(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
+int Detect(int argc, char** argv);
+
+}  // namespace
+
+int RunDetect(int argc, char** argv) { EndProcess(Detect(argc, argv)); }
+
+namespace {
+
+int Detect(int argc, char** argv) {
   DetectArgs args;
   if (!ParseArgs(argc, argv, args)) {
     std::fputs("usage: orvane detect [--out DIR] [--reference] IMAGE\n", stderr);
@@ -142,7 +161,7 @@ int RunDetect(int argc, char** argv) {
   DetectReport report;
   report.Attach(engine);
   const FaceOutcome outcome = StartFaceCommand(engine, args.file);
-  if (outcome == FaceOutcome::kLoadFailed) {
+  if (outcome == FaceOutcome::kLoadFailed || outcome == FaceOutcome::kTooLarge) {
     std::fprintf(stderr, "%s (%s)\n", FaceOutcomeMessage(outcome), args.file);
     return 1;
   }
@@ -172,4 +191,5 @@ int RunDetect(int argc, char** argv) {
   return status;
 }
 
+}  // namespace
 }  // namespace orvane::cli

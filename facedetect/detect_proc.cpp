@@ -1,18 +1,11 @@
 // FaceEngine::DetectProc: one detection, from the photograph to the marked faces, on the worker.
-#include <QColor>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QPen>
-#include <QPoint>
-#include <QString>
-
 #include <mutex>
 #include <vector>
 
-#include "codepage/gbk.h"
 #include "facedetect/detect_texts.h"
 #include "facedetect/face_checks.h"
 #include "facedetect/face_engine.h"
+#include "facedetect/face_marks.h"
 #include "facedetect/gray_image.h"
 #include "facedetect/text_drawing.h"
 #include "imaging/dib_image.h"
@@ -25,36 +18,11 @@ namespace {
 constexpr int32_t kMinSearchedSide = 26;
 constexpr int kPercentDone = 100;
 
-// Regions and faces are outlined in green; labels are black on the same green.
-const QColor kMarkColour(0, 255, 0);
-const QColor kLabelColour(0, 0, 0);
-constexpr int kOutlineWidth = 3;
-// A label's top-left corner, from the face's left edge and bottom row as displayed.
-constexpr int kLabelDx = 7;
-constexpr int kLabelDy = -10;
-
-// Region and face rectangles are in rows from the bottom; drawing is in rows from the top.
-void Outline(QPainter* dc, const RegionRect& r, int32_t height) {
-  const QPoint points[5] = {{r.x0, height - r.y0}, {r.x0, height - r.y1}, {r.x1, height - r.y1},
-                            {r.x1, height - r.y0}, {r.x0, height - r.y0}};
-  dc->drawPolyline(points, 5);
-}
-
-void DrawLabel(QPainter* dc, const RegionRect& face, int32_t height, const std::string& gbkLabel) {
-  const std::u16string label = gbk::ToUtf16(gbkLabel);
-  dc->setPen(kLabelColour);
-  const QFontMetrics metrics(dc->font());
-  // drawText places the baseline; the label's top-left corner is the given point.
-  dc->drawText(face.x0 + kLabelDx, (height - face.y0) + kLabelDy + metrics.ascent(),
-               QString::fromUtf16(label.data(), static_cast<qsizetype>(label.size())));
-}
-
 }  // namespace
 
 class FaceEngine::Detection {
  public:
-  explicit Detection(FaceEngine& engine)
-      : m_engine(engine), m_pen(kMarkColour, kOutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) {}
+  explicit Detection(FaceEngine& engine) : m_engine(engine) {}
 
   void Run() {
     Begin();
@@ -115,13 +83,9 @@ class FaceEngine::Detection {
   void PublishCandidates() {
     m_regionCount = m_skin.FindSkinRegions(m_regions, kMaxRegions);
     DibImage candidates;
-    if (candidates.Create(m_width, m_height, kTrueColorBits)) {
-      QPainter* dc = candidates.LendDc();
-      m_image.Draw(dc, 0, 0, m_width, m_height, 0, 0, m_width, m_height);
-      dc->setPen(m_pen);
-      for (uint32_t i = 0; i < m_regionCount; ++i) Outline(dc, m_regions[i], m_height);
-      candidates.ReturnDc();
-    }
+    candidates.Attach(CopyDibSection(*m_image.Bitmap()));
+    if (candidates.Bitmap() != nullptr)
+      for (uint32_t i = 0; i < m_regionCount; ++i) FaceMarks::Outline(candidates, m_regions[i]);
     Publish(&FaceEngine::m_candidateBitmap, candidates.Detach());
   }
 
@@ -161,22 +125,16 @@ class FaceEngine::Detection {
   void MarkFaces() {
     {
       std::lock_guard hold(m_engine);
-      if (QPainter* dc = m_image.LendDc()) {
-        const bool withText = CanDrawText();
-        dc->setBackground(kMarkColour);
-        // Labels sit on a green box, as text on a fresh device context does.
-        dc->setBackgroundMode(Qt::OpaqueMode);
-        for (uint32_t k = 0; k < m_faceCount; ++k) {
-          const RegionRect& f = m_regions[k];
-          if (SkinMean(m_skin, f) < kMinFaceSkinMean) continue;
-          const int angle = FaceTilt(m_gray, f, m_engine.m_tiltModel);
-          ++m_marked;
-          if (m_engine.m_result) m_markedFaces.push_back({f, angle, TiltLabel(angle)});
-          dc->setPen(m_pen);
-          Outline(dc, f, m_height);
-          if (withText) DrawLabel(dc, f, m_height, TiltLabel(angle));
-        }
-        m_image.ReturnDc();
+      const bool withText = CanDrawText();
+      FaceMarks marks;
+      for (uint32_t k = 0; k < m_faceCount; ++k) {
+        const RegionRect& f = m_regions[k];
+        if (SkinMean(m_skin, f) < kMinFaceSkinMean) continue;
+        const int angle = FaceTilt(m_gray, f, m_engine.m_tiltModel);
+        ++m_marked;
+        if (m_engine.m_result) m_markedFaces.push_back({f, angle, TiltLabel(angle)});
+        FaceMarks::Outline(m_image, f);
+        if (withText) marks.Label(m_image, f, TiltLabel(angle));
       }
       m_engine.m_state = kEngineFinished;
     }
@@ -195,7 +153,6 @@ class FaceEngine::Detection {
   }
 
   FaceEngine& m_engine;
-  const QPen m_pen;
   DibImage m_image;
   int32_t m_width = 0;
   int32_t m_height = 0;

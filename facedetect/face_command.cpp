@@ -15,13 +15,16 @@ const char* FaceOutcomeMessage(FaceOutcome outcome) {
     case FaceOutcome::kNotTrueColor: return "Use TureColor(24Bit) image only";
     case FaceOutcome::kStillDetecting: return "The last detection is not finished,please wait";
     case FaceOutcome::kNotStarted: return "The detection could not be started";
+    case FaceOutcome::kTooLarge: return "The image is too large";
   }
   return "";
 }
 
 FaceOutcome StartFaceCommand(FaceEngine& engine, const std::string& fileName) {
   DibImage image;
-  if (image.Load(fileName.c_str()) < 0) return FaceOutcome::kLoadFailed;
+  const HRESULT loaded = image.Load(fileName.c_str());
+  if (loaded == E_OUTOFMEMORY) return FaceOutcome::kTooLarge;
+  if (loaded < 0) return FaceOutcome::kLoadFailed;
   if (image.BitsPerPixel() != kTrueColorBits) return FaceOutcome::kNotTrueColor;
   {
     std::lock_guard hold(engine);

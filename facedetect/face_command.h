@@ -12,6 +12,7 @@ namespace orvane {
 enum class FaceOutcome {
   kStarted,
   kLoadFailed,      // the file is not a readable image
+  kTooLarge,        // the file declares more pixels than the engine holds (refused before decoding)
   kNotTrueColor,    // loaded, but not 24 bits per pixel
   kStillDetecting,  // the previous detection's worker has not finished
   kNotStarted,      // no worker thread could be had

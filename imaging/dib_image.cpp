@@ -76,6 +76,51 @@ void DibImage::EndLend() {
   m_canvas.reset();
 }
 
+bool DibImage::DrawInArea(const QRect& area, const std::function<void(QPainter*)>& draw) {
+  if (m_bitmap == nullptr) return false;
+  const QRect inside = area.intersected(QRect(0, 0, m_width, m_height));
+  if (inside.isEmpty()) return true;
+  if (m_bitsPerPixel != kTrueColorBits || m_lentDc) {
+    // Other depths (and an open lend) go through the painter of the whole image.
+    QPainter* dc = LendDc();
+    dc->save();
+    draw(dc);
+    dc->restore();
+    ReturnDc();
+    return true;
+  }
+  // 24-bit pixels (blue, green, red) to 32-bit ones with an opaque fourth byte and back, as the
+  // whole-image canvas holds them.
+  QImage canvas(inside.size(), QImage::Format_RGB32);
+  if (canvas.isNull()) return false;
+  const int64_t left = int64_t{inside.left()} * 3;
+  for (int r = 0; r < inside.height(); ++r) {
+    const uint8_t* from = m_bits + static_cast<int64_t>(inside.top() + r) * m_pitch + left;
+    uint8_t* to = canvas.scanLine(r);
+    for (int x = 0; x < inside.width(); ++x, from += 3, to += 4) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+      to[3] = 0xFF;
+    }
+  }
+  {
+    QPainter painter(&canvas);
+    painter.translate(-inside.left(), -inside.top());
+    draw(&painter);
+  }
+  for (int r = 0; r < inside.height(); ++r) {
+    const uint8_t* from = canvas.constScanLine(r);
+    uint8_t* to = m_bits + static_cast<int64_t>(inside.top() + r) * m_pitch + left;
+    for (int x = 0; x < inside.width(); ++x, from += 4, to += 3) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+  return true;
+}
+
 uint32_t DibImage::GetColorTable(uint32_t first, uint32_t count, RgbQuad* entries) const {
   if (m_bitmap == nullptr || m_bitsPerPixel > 8 || entries == nullptr) return 0;
   const uint32_t size = 1u << m_bitsPerPixel;

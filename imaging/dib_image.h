@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "imaging/dib_section.h"
 #include "results/hresult.h"
 
 class QImage;
+class QRect;
 class QPainter;
 
 namespace orvane {
@@ -45,6 +47,12 @@ class DibImage {
   QPainter* LendDc();
   void ReturnDc();
 
+  // Draws on the pixels of area (displayed coordinates, clipped to the image) only: draw gets a
+  // fresh painter in the image's coordinates on a 32-bit canvas of the area, written back after.
+  // When all that draw touches lies inside area, the pixels are those a lent painter leaves, at a
+  // cost that follows the area instead of the image. False for an empty image.
+  bool DrawInArea(const QRect& area, const std::function<void(QPainter*)>& draw);
+
   // Colour-table entries [first, first + count) of a palette image; the result is the number of
   // entries read or written (0 for images of more than 8 bits per pixel).
   uint32_t GetColorTable(uint32_t first, uint32_t count, RgbQuad* entries) const;
@@ -56,7 +64,9 @@ class DibImage {
             int ySrc, int srcWidth, int srcHeight);
 
   // Image files. The image must be empty for Load; the file name is in the local 8-bit encoding.
-  // Results: S_OK or E_FAIL. A failed Load may leave a bitmap for the caller to destroy.
+  // Results: S_OK or E_FAIL; Load gives E_OUTOFMEMORY, before decoding, for a file whose header
+  // declares more pixels than a true-colour section holds (FitsDibSection). A failed Load may leave
+  // a bitmap for the caller to destroy.
   HRESULT Load(const char* fileName);
   HRESULT Save(const char* fileName) const;
 

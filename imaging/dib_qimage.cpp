@@ -58,10 +58,33 @@ QImage DisplayedImage(const DibSection& s) {
   return image;
 }
 
+namespace {
+
+// 32-bit pixels (blue, green, red, unused in memory) into 24-bit rows in one pass: what converting
+// to BGR888 and copying gives, without the converted copy of the whole image.
+void StoreRgb32As24(DibSection& s, const QImage& image) {
+  const int32_t w = s.width;
+  for (int32_t r = 0; r < Rows(s); ++r) {
+    const uint8_t* from = image.constScanLine(r);
+    uint8_t* to = RowOf(s, r);
+    for (int32_t x = 0; x < w; ++x, from += 4, to += 3) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+}
+
+}  // namespace
+
 void StoreDisplayed(DibSection& s, const QImage& image) {
   const int32_t w = s.width;
   const int32_t h = Rows(s);
   if (image.width() != w || image.height() != h) return;
+  if (s.bitsPerPixel == 24 && image.format() == QImage::Format_RGB32) {
+    StoreRgb32As24(s, image);
+    return;
+  }
   const auto noDither = Qt::ThresholdDither | Qt::AvoidDither;
   QImage src;
   switch (s.bitsPerPixel) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace orvane {
@@ -18,12 +19,18 @@ struct RgbQuad {
   uint8_t reserved = 0;
 };
 
+// Pixel blocks come from calloc: a large block is then fresh zeroed memory from the system, not
+// zeroed again byte by byte.
+struct FreePixels {
+  void operator()(uint8_t* pixels) const { std::free(pixels); }
+};
+
 struct DibSection {
   int32_t width = 0;
   int32_t headerHeight = 0;  // positive: bottom-up storage, negative: top-down
   int32_t bitsPerPixel = 0;
   int32_t stride = 0;        // bytes per row in memory
-  std::unique_ptr<uint8_t[]> pixels;  // |headerHeight| * stride bytes, zeroed at creation
+  std::unique_ptr<uint8_t[], FreePixels> pixels;  // |headerHeight| * stride bytes, zeroed at creation
   std::array<RgbQuad, 256> colors{};  // used for 8 bits per pixel or fewer
 };
 
@@ -32,12 +39,23 @@ using BitmapHandle = DibSection*;
 // The depth of true-colour pixels (blue, green, red), the one depth faces are searched in.
 constexpr int32_t kTrueColorBits = 24;
 
+// The most pixel bytes one section holds: far beyond any photograph the device handles, and keeps
+// size arithmetic in range.
+constexpr int64_t kMaxPixelBytes = int64_t{1} << 30;
+
 // Row stride of the DIB layout: ((width * bitsPerPixel + 31) / 32) * 4.
 int64_t DibStride(int32_t width, int32_t bitsPerPixel);
+
+// Whether a section of this size and depth stays within kMaxPixelBytes (sizes must be positive).
+bool FitsDibSection(int64_t width, int64_t rows, int32_t bitsPerPixel);
 
 // A blank section (pixels 0, colour table black), or null when the size or depth is unusable or
 // the memory cannot be had. Depths: 1, 4, 8, 16, 24, 32.
 BitmapHandle CreateDibSection(int32_t width, int32_t headerHeight, int32_t bitsPerPixel);
+
+// A copy of a section: size, depth, row order, colour table and pixels. Null when the memory cannot
+// be had.
+BitmapHandle CopyDibSection(const DibSection& source);
 
 // Deletes a section; null is ignored.
 void DeleteBitmap(BitmapHandle bitmap);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -62,6 +63,24 @@ QList<QRgb> GreyRamp() {
   return ramp;
 }
 
+// The largest photograph: the pixels of a true-colour section at its size limit (kMaxPixelBytes),
+// 357,913,941 pixels, about 358 megapixels (18,900 x 18,900 or 23,000 x 15,500).
+constexpr int64_t kMaxPhotoPixels = kMaxPixelBytes / (kTrueColorBits / 8);
+// Qt's readers refuse images whose decoded size passes their allocation limit (256 MB by default,
+// which turns away photographs from about 33 megapixels on). The limit is raised so that the
+// largest photograph decodes even in Qt's widest format for it (8 bytes a pixel, for files with 16
+// bits per channel); in megabytes, as Qt counts it.
+constexpr int kReaderLimitMb = static_cast<int>((kMaxPhotoPixels * 8 + (1 << 20) - 1) >> 20);
+
+void RaiseReaderLimit() {
+  // The limit is one for the whole process.
+  static const bool raised = [] {
+    QImageReader::setAllocationLimit(kReaderLimitMb);
+    return true;
+  }();
+  (void)raised;
+}
+
 struct Encoder {
   const char* format;    // Qt's writer name
   const char* patterns;  // file-name patterns, ';'-separated
@@ -109,6 +128,45 @@ const char* EncoderFor(std::string_view fileName) {
   return nullptr;
 }
 
+void PutLe(uint8_t* at, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A 24-bit section written as Qt's BMP writer writes it (a 40-byte info header, the resolution of a
+// new QImage, the bottom row first, rows padded with zeros), straight from the section's rows.
+bool WriteTrueColourBmp(const DibSection& s, const char* fileName) {
+  const int64_t rows = s.headerHeight < 0 ? -int64_t{s.headerHeight} : s.headerHeight;
+  const int64_t stride = DibStride(s.width, 24);
+  const int64_t pixelBytes = stride * rows;
+  if (pixelBytes + bmp::kInfoEnd > UINT32_MAX) return false;
+  // What the image handed to Qt's writer would carry: the screen's resolution, or Qt's default.
+  const QImage fresh(1, 1, QImage::Format_BGR888);
+  uint8_t head[bmp::kInfoEnd] = {'B', 'M'};
+  PutLe(head + 2, static_cast<uint32_t>(pixelBytes + bmp::kInfoEnd), 4);
+  PutLe(head + bmp::kPixelOffsetAt, bmp::kInfoEnd, 4);
+  PutLe(head + bmp::kInfoSizeAt, bmp::kInfoEnd - bmp::kInfoSizeAt, 4);
+  PutLe(head + bmp::kWidthAt, static_cast<uint32_t>(s.width), 4);
+  PutLe(head + bmp::kHeightAt, static_cast<uint32_t>(rows), 4);
+  PutLe(head + bmp::kHeightAt + 4, 1, 2);  // planes
+  PutLe(head + bmp::kBitCountAt, 24, 2);
+  PutLe(head + bmp::kCompressionAt + 4, static_cast<uint32_t>(pixelBytes), 4);
+  PutLe(head + bmp::kCompressionAt + 8, static_cast<uint32_t>(fresh.dotsPerMeterX()), 4);
+  PutLe(head + bmp::kCompressionAt + 12, static_cast<uint32_t>(fresh.dotsPerMeterY()), 4);
+
+  QFile file(QFile::decodeName(fileName));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  bool written = file.write(reinterpret_cast<const char*>(head), sizeof head) == sizeof head;
+  const int64_t used = int64_t{s.width} * 3;
+  const char padding[4] = {};
+  // Bottom row first: memory order for a bottom-up section, reversed for a top-down one.
+  for (int64_t i = 0; written && i < rows; ++i) {
+    const int64_t memRow = s.headerHeight > 0 ? i : rows - 1 - i;
+    const char* row = reinterpret_cast<const char*>(s.pixels.get() + memRow * s.stride);
+    written = file.write(row, used) == used && file.write(padding, stride - used) == stride - used;
+  }
+  return written && file.flush();
+}
+
 }  // namespace
 
 HRESULT DibImage::Load(const char* fileName) {
@@ -118,6 +176,10 @@ HRESULT DibImage::Load(const char* fileName) {
   // The content decides: Qt would read a ".dib" name as a headerless bitmap.
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(false);
+  // The header tells the size: a photograph the engine cannot hold is refused before decoding.
+  const QSize size = reader.size();
+  if (size.isValid() && !FitsDibSection(size.width(), size.height(), kTrueColorBits)) return E_OUTOFMEMORY;
+  RaiseReaderLimit();
   QImage image = reader.read();
   if (image.isNull()) return E_FAIL;
 
@@ -148,6 +210,8 @@ HRESULT DibImage::Save(const char* fileName) const {
   if (fileName == nullptr || m_bitmap == nullptr) return E_FAIL;
   const char* format = EncoderFor(fileName);
   if (format == nullptr) return E_FAIL;
+  if (std::strcmp(format, "bmp") == 0 && m_bitsPerPixel == kTrueColorBits)
+    return WriteTrueColourBmp(*m_bitmap, fileName) ? S_OK : E_FAIL;
   const QImage image = DisplayedImage(*m_bitmap);
   if (image.isNull()) return E_FAIL;
   QImageWriter writer(QFile::decodeName(fileName), QByteArray(format));

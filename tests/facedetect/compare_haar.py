@@ -3,6 +3,14 @@
 in one run, and prints the ratio.
 
   python3 tests/facedetect/compare_haar.py BUILD_DIR PHOTO...
+  python3 tests/facedetect/compare_haar.py --command [--rounds N] [--baseline ORVANE] ORVANE PHOTO...
+
+The second form times what a user waits for: each round runs `ORVANE detect --out DIR PHOTO` as a
+process (start, load, detection, the three images written, exit), then the cascade on one thread
+(imread, grey, detectMultiScale, in this process), photo by photo, alternately, so that both see the
+same load on the machine. With --baseline, another build of orvane takes its turn in the same
+rounds. Per photograph the median of the rounds counts; the ratio is orvane's time over the
+cascade's (below 1 orvane is faster). The load average is printed before and after.
 
 Needs the Debian packages python3-opencv and opencv-data (default frontal cascade); neither is
 needed to build or test. The engine is timed by bench_facedetect (Google Benchmark, one worker
@@ -11,8 +19,11 @@ grey image, once with OpenCV's default threads and once on one thread, best of t
 """
 import json
 import os
+import resource
+import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 import cv2
@@ -46,7 +57,76 @@ def haar_time(cascade, path, threads, repeats=5):
     return best, len(faces)
 
 
+def run_detect(orvane, path, out_dir):
+    """Wall and CPU seconds of one `orvane detect --out` process."""
+    env = dict(os.environ, QT_QPA_PLATFORM='offscreen')
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    subprocess.run([orvane, 'detect', '--out', out_dir, path], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+
+
+def run_haar(cascade, path):
+    """Wall and CPU seconds of one single-threaded cascade detection, reading included."""
+    start, cpu = time.perf_counter(), time.process_time()
+    grey = cv2.cvtColor(cv2.imread(path), cv2.COLOR_BGR2GRAY)
+    cascade.detectMultiScale(grey)
+    return time.perf_counter() - start, time.process_time() - cpu
+
+
+def command_main(args):
+    rounds, baseline = 5, None
+    while args and args[0].startswith('--'):
+        option = args.pop(0)
+        if option == '--rounds':
+            rounds = int(args.pop(0))
+        elif option == '--baseline':
+            baseline = args.pop(0)
+    orvane, photos = args[0], args[1:]
+    cv2.setNumThreads(1)
+    cascade = cv2.CascadeClassifier(CASCADE)
+    runners = {'orvane': lambda p: run_detect(orvane, p, out_dir), 'haar': lambda p: run_haar(cascade, p)}
+    if baseline:
+        runners['baseline'] = lambda p: run_detect(baseline, p, out_dir)
+    print(f'load average before: {" ".join(f"{x:.2f}" for x in os.getloadavg())}')
+    times = {name: {p: [] for p in photos} for name in runners}
+    with tempfile.TemporaryDirectory() as out_dir:
+        for _ in range(rounds):
+            for path in photos:
+                for name, run in runners.items():
+                    times[name][path].append(run(path))
+    names = list(runners)
+    print(f'{"photograph":36} ' + ' '.join(f'{n + " ms":>12}' for n in names) + f' {"ratio":>7}')
+    totals = {n: [0.0, 0.0] for n in names}
+    for path in photos:
+        row = {}
+        for n in names:
+            wall = statistics.median(t[0] for t in times[n][path])
+            cpu = statistics.median(t[1] for t in times[n][path])
+            totals[n][0] += wall
+            totals[n][1] += cpu
+            row[n] = wall
+        print(f'{os.path.basename(path)[:36]:36} ' + ' '.join(f'{row[n] * 1000:12.1f}' for n in names) +
+              f' {row["orvane"] / row["haar"]:7.2f}')
+    print(f'{"all (wall)":36} ' + ' '.join(f'{totals[n][0] * 1000:12.1f}' for n in names) +
+          f' {totals["orvane"][0] / totals["haar"][0]:7.2f}')
+    print(f'{"all (cpu)":36} ' + ' '.join(f'{totals[n][1] * 1000:12.1f}' for n in names) +
+          f' {totals["orvane"][1] / totals["haar"][1]:7.2f}')
+    if baseline:
+        print(f'baseline ratio: wall {totals["baseline"][0] / totals["haar"][0]:.2f}, '
+              f'cpu {totals["baseline"][1] / totals["haar"][1]:.2f}')
+    print(f'load average after: {" ".join(f"{x:.2f}" for x in os.getloadavg())}')
+    print(f'(ratio = orvane time / Haar time, medians of {rounds} rounds; orvane as a whole process, the '
+          'cascade in process on one thread)')
+
+
 def main():
+    if sys.argv[1] == '--command':
+        command_main(sys.argv[2:])
+        return
     build_dir, photos = sys.argv[1], sys.argv[2:]
     default_threads = cv2.getNumThreads()
     cascade = cv2.CascadeClassifier(CASCADE)

@@ -1,6 +1,10 @@
 // The face command's refusals: each leaves the engine and its last detection as they were.
 #include "facedetect/face_command.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +37,21 @@ std::string WriteJunk(const std::string& name) {
   return path;
 }
 
+// A small JPEG whose header declares 20000 x 20000 pixels, more than a section holds.
+std::string WriteHugeJpeg() {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImage tiny(8, 8, QImage::Format_RGB32);
+  tiny.fill(Qt::gray);
+  QImageWriter(&buffer, "jpeg").write(tiny);
+  const qsizetype frame = bytes.indexOf("\xFF\xC0");  // start of frame: length, precision, height, width
+  for (int i = 5; i <= 8; ++i) bytes[frame + i] = static_cast<char>(i % 2 ? 0x4E : 0x20);  // 20000
+  const std::string path = ScratchPath("huge.jpg");
+  std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+  return path;
+}
+
 struct RefusalCase {
   const char* name;
   std::string (*makeFile)();
@@ -55,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"Missing", [] { return ScratchPath("missing.bmp"); }, FaceOutcome::kLoadFailed},
         RefusalCase{"NotAnImage", [] { return WriteJunk("junk.jpg"); }, FaceOutcome::kLoadFailed},
+        RefusalCase{"TooLarge", WriteHugeJpeg, FaceOutcome::kTooLarge},
         RefusalCase{"Palette", [] { return SaveImage("palette.bmp", 8); }, FaceOutcome::kNotTrueColor}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -98,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{FaceOutcome::kLoadFailed, "Failed to load the file!"},
                       MessageCase{FaceOutcome::kNotTrueColor, "Use TureColor(24Bit) image only"},
                       MessageCase{FaceOutcome::kStillDetecting, "The last detection is not finished,please wait"},
-                      MessageCase{FaceOutcome::kNotStarted, "The detection could not be started"}));
+                      MessageCase{FaceOutcome::kNotStarted, "The detection could not be started"},
+                      MessageCase{FaceOutcome::kTooLarge, "The image is too large"}));
 
 }  // namespace
 }  // namespace orvane

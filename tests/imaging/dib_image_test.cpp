@@ -1,7 +1,10 @@
 #include "imaging/dib_image.h"
 
 #include <QPainter>
+#include <QPen>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace orvane {
 namespace {
@@ -36,6 +39,56 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{3, 2, 8, -4, 4},
                       LayoutCase{3, 2, 16, -8, 8},
                       LayoutCase{3, 2, 32, -12, 12}));
+
+struct FitCase {
+  int64_t width, rows;
+  int32_t bits;
+  bool fits;
+};
+
+class DibFitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(DibFitTest, AtMostAGibibyteOfPixels) {
+  const FitCase& c = GetParam();
+  EXPECT_EQ(FitsDibSection(c.width, c.rows, c.bits), c.fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, DibFitTest,
+    ::testing::Values(FitCase{18918, 18918, 24, true},    // 1,073,710,008 bytes with row padding
+                      FitCase{18919, 18919, 24, false},   // 1,073,842,440 bytes
+                      FitCase{16384, 16384, 32, true},    // exactly 2^30
+                      FitCase{16384, 16385, 32, false},
+                      FitCase{int64_t{1} << 31, 1, 8, false},
+                      FitCase{0, 10, 24, false}));
+
+// Drawing on an area leaves the pixels drawing on the whole image leaves, when the drawing stays
+// inside the area; the rest of the image is untouched.
+TEST(DibImageTest, DrawingOnAnAreaMatchesDrawingOnTheWholeImage) {
+  auto paint = [](DibImage& image) {
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width() * 3; ++x)
+        image.Bits()[static_cast<int64_t>(y) * image.Pitch() + x] = static_cast<uint8_t>(x * 7 + y * 13);
+  };
+  auto draw = [](QPainter* dc) {
+    dc->setPen(QPen(QColor(0, 255, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPoint points[4] = {{12, 9}, {30, 9}, {30, 20}, {12, 9}};
+    dc->drawPolyline(points, 4);
+    dc->fillRect(QRect(15, 12, 4, 3), QColor(200, 100, 50, 128));
+  };
+  for (int32_t height : {40, -40}) {
+    DibImage whole, area;
+    ASSERT_TRUE(whole.Create(45, height, 24));
+    ASSERT_TRUE(area.Create(45, height, 24));
+    paint(whole);
+    paint(area);
+    draw(whole.LendDc());
+    whole.ReturnDc();
+    ASSERT_TRUE(area.DrawInArea(QRect(8, 5, 27, 19), draw));
+    const size_t bytes = static_cast<size_t>(whole.Bitmap()->stride) * 40;
+    EXPECT_EQ(std::memcmp(whole.Bitmap()->pixels.get(), area.Bitmap()->pixels.get(), bytes), 0) << height;
+  }
+}
 
 TEST(DibImageTest, CreateRefusesUnusableArguments) {
   DibImage image;

@@ -1,11 +1,17 @@
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +242,53 @@ TEST_F(ImageFilesTest, UnreadableFilesFail) {
   EXPECT_EQ(image.Bitmap(), nullptr);
 }
 
+// A small JPEG whose header declares width x height: nothing is decoded, so the test stays fast.
+void WriteJpegDeclaring(const std::string& path, uint16_t width, uint16_t height) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage tiny(8, 8, QImage::Format_RGB32);
+    tiny.fill(Qt::gray);
+    ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(tiny));
+  }
+  const qsizetype frame = bytes.indexOf("\xFF\xC0");  // start of frame: length, precision, height, width
+  ASSERT_GT(frame, 0);
+  bytes[frame + 5] = static_cast<char>(height >> 8);
+  bytes[frame + 6] = static_cast<char>(height & 0xFF);
+  bytes[frame + 7] = static_cast<char>(width >> 8);
+  bytes[frame + 8] = static_cast<char>(width & 0xFF);
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+TEST_F(ImageFilesTest, PhotographLargerThanASectionIsRefusedBeforeDecoding) {
+  WriteJpegDeclaring(Path("huge.jpg"), 20000, 20000);
+  DibImage image;
+  EXPECT_EQ(image.Load(Path("huge.jpg").c_str()), E_OUTOFMEMORY);
+  EXPECT_EQ(image.Bitmap(), nullptr);
+}
+
+// Above Qt's default reader limit (256 MB, from about 33 megapixels on): such photographs load.
+TEST_F(ImageFilesTest, PhotographOverQtsDefaultLimitLoads) {
+  constexpr int kWidth = 7000, kHeight = 5000;
+  {
+    QImage photo(kWidth, kHeight, QImage::Format_RGB32);
+    photo.fill(qRgb(100, 100, 100));
+    QImageWriter writer(QString::fromStdString(Path("big.jpg")), "jpeg");
+    writer.setQuality(10);
+    ASSERT_TRUE(writer.write(photo));
+  }
+  DibImage image;
+  ASSERT_EQ(image.Load(Path("big.jpg").c_str()), S_OK);
+  EXPECT_EQ(image.Width(), kWidth);
+  EXPECT_EQ(image.Height(), kHeight);
+  const uint8_t* last = image.Bits() + static_cast<int64_t>(kHeight - 1) * image.Pitch() + (kWidth - 1) * 3;
+  EXPECT_NEAR(last[0], 100, 3);
+  EXPECT_NEAR(last[2], 100, 3);
+}
+
 TEST_F(ImageFilesTest, LoadNeedsAnEmptyImage) {
   WriteBmp(Path("a.bmp"), 1, 24, {{1, 2, 3}}, {});
   DibImage image;
@@ -290,6 +343,30 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveTest,
                                            SaveCase{"DotInFolderOnly", "a.b/out", false, ""},
                                            SaveCase{"Unknown", "out.xyz", false, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// True-colour BMP files are written from the section's rows: the bytes of Qt's own BMP writer, for
+// widths with and without row padding and both row orders.
+TEST_F(ImageFilesTest, TrueColourBmpHasTheBytesOfQtsWriter) {
+  for (const auto& [width, height] : {std::pair{5, 3}, std::pair{8, -4}, std::pair{13, 7}}) {
+    DibImage image;
+    ASSERT_TRUE(image.Create(width, height, 24));
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < width * 3; ++x)
+        image.Bits()[static_cast<int64_t>(y) * image.Pitch() + x] = static_cast<uint8_t>(x * 37 + y * 11);
+    ASSERT_EQ(image.Save(Path("ours.bmp").c_str()), S_OK);
+    QImage displayed(width, image.Height(), QImage::Format_BGR888);
+    for (int y = 0; y < image.Height(); ++y)
+      std::memcpy(displayed.scanLine(y), image.Bits() + static_cast<int64_t>(y) * image.Pitch(),
+                  static_cast<size_t>(width) * 3);
+    ASSERT_TRUE(QImageWriter(QString::fromStdString(Path("qt.bmp")), "bmp").write(displayed));
+    EXPECT_EQ(Bytes(Path("ours.bmp")), Bytes(Path("qt.bmp"))) << width << " x " << height;
+  }
+}
 
 TEST_F(ImageFilesTest, SaveReplacesAFileAndKeepsTheImage) {
   DibImage image;
