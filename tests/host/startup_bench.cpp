@@ -2,7 +2,7 @@
 // programs are started in turn, RUNS times each, on the current display; each
 // reports its start-up marks (host/startup_marks.h) and is ended after its last.
 // Prints the median times from start and trovik's over the minimal page's.
-//   bench_startup [RUNS [TROVIK]]   (beside trovik and startup_minimal_page;
+//   bench_host [RUNS [TROVIK]]   (beside trovik and startup_minimal_page;
 //   TROVIK: another build of it, with its library and page beside it as built)
 #include <time.h>
 #include <unistd.h>
