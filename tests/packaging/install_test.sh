@@ -22,7 +22,7 @@ pass() { echo "ok: $*"; passed=$((passed + 1)); }
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install failed"; }
 
 # 1. Every file in its place.
-for file in bin/trovik bin/orvane "$libdir/libVarnock.so" "$datadir/orvane/htmls/main.htm" \
+for file in bin/trovik bin/orvane "$libdir/libVarnock.so" "$libdir/liborvane_cascade.so" "$datadir/orvane/htmls/main.htm" \
     "$datadir/orvane/htmls/device.js" "$datadir/orvane/htmls/device.css" "$datadir/applications/trovik.desktop" \
     "$datadir/icons/hicolor/scalable/apps/trovik.svg" "$mandir/man1/trovik.1.gz" "$mandir/man1/orvane.1.gz"; do
   [ -f "$prefix/$file" ] || fail "$file not installed"
@@ -46,6 +46,15 @@ mkdir -p "$work/elsewhere"
 out=$(cd "$work/elsewhere" && "$prefix/bin/orvane" keys H I)
 [ "$out" = '{"key": "I", "screen": "hi", "status": "　英文小写: <就绪>", "closed": false}' ] || fail "orvane keys H I printed: $out"
 pass "installed orvane keys H I"
+
+# The reference detector's module is loaded from the installed library folder, on demand.
+portrait="$(cd "$(dirname "$0")/.." && pwd)/reference/data/portrait.bmp"
+if [ -f /usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml ]; then
+  out=$(cd "$work/elsewhere" && "$prefix/bin/orvane" detect --reference "$portrait" 2>&1) ||
+    fail "orvane detect --reference failed: $out"
+  case "$out" in *'"reference":[{'*) ;; *) fail "orvane detect --reference printed: $out" ;; esac
+  pass "installed orvane detect --reference"
+fi
 
 # 3. The installed trovik from another folder: its own library and page, the device working.
 (cd "$work/elsewhere" && exec "$prefix/bin/trovik" --verbose) 2>"$work/trovik.err" &
