@@ -102,6 +102,11 @@ def main():
     write("key_router_fuzz", "pinyin.bin", key_bytes(0, "@", *"ZHONG", "1", "@", *"GUO", "2", "^", "^"))
     write("key_router_fuzz", "menus.bin", key_bytes(1, "#", "@", "3", "@", "@", "1", "#", "4", "@", "2", "#", "#", "8", "2"))
     write("key_router_fuzz", "panes.bin", key_bytes(1, "$F", "A", "$V", "%", "#", "5"))
+    # A long run through every mode, so that longer sequences are tried from the start.
+    tour = (["@"] + list("ZHONGGUO") + ["1", "2", "^"] + list("RENMIN") + ["3", "=", "=", "#", "1"] +
+            list("ABCXYZ") + ["#", "3", "@", "5", "#", "4", "@", "@", "7", "#", "#"] + list("2468") +
+            ["^", "^", "#", "5", "=", "@", "#", "@", "1"])
+    write("key_router_fuzz", "tour.bin", key_bytes(0, *(tour * 4)))
 
     def face_input(width, height, top_down, pixel):
         return bytes([width - 1, height - 1, int(top_down)]) + pixel * (width * height)
