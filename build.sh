@@ -58,8 +58,10 @@ run_asan() {
   local failed=0
   ctest --test-dir "$asan_build_dir" --output-on-failure -j "$(nproc)" -LE web_engine || failed=1
   # The browser engine frees some of its own objects with a mismatched delete, inside
-  # libQt6WebEngineCore: the tests that start it run without that one check.
-  ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
+  # libQt6WebEngineCore: the tests that start it run without that one check. Its leaks are left
+  # out too: they come from modules it unloads before exit, so LSan cannot name them and no
+  # suppression can match (memory errors still stop these tests).
+  ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0:detect_leaks=0" \
     ctest --test-dir "$asan_build_dir" --output-on-failure -L web_engine || failed=1
   return $failed
 }
