@@ -89,7 +89,10 @@ TEST(PrunedSearch, EqualScoresStillGoToTheEarlierTemplate) {
   // `padded` scores 0 like the utterance itself (its extra last frame copies the
   // one before), but its average frame lies farther off, so the search visits
   // it after the later exact copy.
-  const FeatureSequence u = Variant(CommandTemplates()[40], 3, 10, 0);
+  FeatureSequence u = Variant(CommandTemplates()[40], 3, 10, 0);
+  // Template 40 is full: one frame less leaves room for the padding frame.
+  u.values.resize(u.values.size() - kBandsPerFrame);
+  --u.frameCount;
   FeatureSequence padded = u;
   padded.values.insert(padded.values.end(), u.values.end() - kBandsPerFrame, u.values.end());
   ++padded.frameCount;

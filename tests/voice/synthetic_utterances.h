@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 
 #include "voice/command_templates.h"
 #include "voice/feature_sequence.h"
@@ -20,6 +21,9 @@ inline FeatureSequence SequenceOf(const CommandTemplate& t) {
 
 // A template record of word `word` holding `f` (at most kTemplateFrameCap frames).
 inline CommandTemplate Record(int word, const FeatureSequence& f) {
+  // A longer sequence would run past the record's values.
+  if (f.frameCount > static_cast<uint32_t>(kTemplateFrameCap) || f.values.size() > sizeof(CommandTemplate::values))
+    throw std::length_error("a template record holds at most kTemplateFrameCap frames");
   CommandTemplate t{};
   t.wordIndex = word;
   t.frameCount = static_cast<int32_t>(f.frameCount);
