@@ -129,10 +129,6 @@ bool SaveImages(FaceEngine& engine, const std::string& dir) {
          SaveBitmap(engine.candidateBitmap(), dir + "/candidates.bmp");
 }
 
-}  // namespace
-
-namespace {
-
 // The process ends here: the results are written and the worker is done, and the libraries' own
 // teardown at exit (Qt's and the reference detector's globals) would only add time.
 [[noreturn]] void EndProcess(int status) {
@@ -140,14 +136,6 @@ namespace {
   std::fflush(stderr);
   std::_Exit(status);
 }
-
-int Detect(int argc, char** argv);
-
-}  // namespace
-
-int RunDetect(int argc, char** argv) { EndProcess(Detect(argc, argv)); }
-
-namespace {
 
 int Detect(int argc, char** argv) {
   DetectArgs args;
@@ -192,4 +180,7 @@ int Detect(int argc, char** argv) {
 }
 
 }  // namespace
+
+int RunDetect(int argc, char** argv) { EndProcess(Detect(argc, argv)); }
+
 }  // namespace orvane::cli

@@ -59,10 +59,7 @@ class AnswerOnce : public UserPrompts {
   bool Ask(QWidget* parent, const QString& text) override { return Before().Ask(parent, text); }
 
  private:
-  UserPrompts& Before() {
-    static QtUserPrompts qtPrompts;
-    return m_previous ? *m_previous : qtPrompts;
-  }
+  UserPrompts& Before() { return m_previous ? *m_previous : QtPrompts(); }
 
   UserPrompts* m_previous;
   QString m_path;

@@ -127,11 +127,16 @@ inline UserPrompts* CurrentPrompts() {
 }
 }  // namespace detail
 
+// Qt's dialogs: who answers when nobody else is installed.
+inline UserPrompts& QtPrompts() {
+  static QtUserPrompts qtPrompts;
+  return qtPrompts;
+}
+
 // Who answers now: the installed prompts, or Qt's dialogs.
 inline UserPrompts& Prompts() {
-  static QtUserPrompts qtPrompts;
   UserPrompts* current = detail::CurrentPrompts();
-  return current ? *current : qtPrompts;
+  return current ? *current : QtPrompts();
 }
 
 // Borrowed; null gives the questions back to Qt's dialogs.
