@@ -6,8 +6,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
+
+#include "imaging/pixel_memory.h"
 
 namespace orvane {
 
@@ -17,12 +18,6 @@ struct RgbQuad {
   uint8_t green = 0;
   uint8_t red = 0;
   uint8_t reserved = 0;
-};
-
-// Pixel blocks come from calloc: a large block is then fresh zeroed memory from the system, not
-// zeroed again byte by byte.
-struct FreePixels {
-  void operator()(uint8_t* pixels) const { std::free(pixels); }
 };
 
 struct DibSection {
