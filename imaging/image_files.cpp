@@ -1,4 +1,5 @@
-// Reading and writing image files through Qt's image plugins, with the depth rules of the device:
+// Reading and writing image files through Qt's image plugins (colour JPEG files through the JPEG
+// decoder directly, jpeg_file.h), with the depth rules of the device:
 // colour files give 24 bits per pixel, palette files their own depth and palette, images with
 // alpha (and anything wider than 8 bits per channel) 32.
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include "imaging/bmp_layout.h"
 #include "imaging/dib_image.h"
 #include "imaging/dib_qimage.h"
+#include "imaging/jpeg_file.h"
 
 namespace orvane {
 
@@ -171,6 +173,13 @@ bool WriteTrueColourBmp(const DibSection& s, const char* fileName) {
 
 HRESULT DibImage::Load(const char* fileName) {
   if (fileName == nullptr || m_bitmap != nullptr) return E_FAIL;
+  BitmapHandle decoded = nullptr;
+  switch (LoadColourJpeg(fileName, &decoded)) {
+    case JpegLoad::kLoaded: Attach(decoded); return S_OK;
+    case JpegLoad::kTooLarge: return E_OUTOFMEMORY;
+    case JpegLoad::kNoMemory: return E_FAIL;
+    case JpegLoad::kNotTaken: break;
+  }
   const QString name = QFile::decodeName(fileName);
   QImageReader reader(name);
   // The content decides: Qt would read a ".dib" name as a headerless bitmap.

@@ -233,6 +233,69 @@ TEST_F(ImageFilesTest, ColourJpegLoadsAs24Bits) {
   EXPECT_LT(bottom[2], 90);
 }
 
+// Colour JPEG files are decoded without Qt's reader: the pixels must be the ones Qt's reader gives,
+// for every way a JPEG is written and for a file cut short or trailed by stray bytes.
+struct JpegCase {
+  const char* name;
+  int quality;
+  bool progressive;
+  qsizetype keptBytes;  // 0: the whole file
+  bool trailingBytes;
+};
+
+void PrintTo(const JpegCase& c, std::ostream* os) { *os << c.name; }
+
+class ColourJpegTest : public ImageFilesTest, public ::testing::WithParamInterface<JpegCase> {};
+
+TEST_P(ColourJpegTest, PixelsAreThoseOfQtsReader) {
+  const JpegCase& c = GetParam();
+  QImage picture(37, 23, QImage::Format_RGB32);  // odd sizes: partial blocks and chroma pairs
+  uint32_t noise = 12345;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      noise = noise * 1103515245u + 12345u;
+      picture.setPixel(x, y, qRgb((x * 7 + (noise >> 24)) & 0xFF, (y * 11) & 0xFF, (noise >> 16) & 0xFF));
+    }
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(c.quality);
+    writer.setProgressiveScanWrite(c.progressive);
+    ASSERT_TRUE(writer.write(picture));
+  }
+  if (c.keptBytes > 0) bytes.truncate(c.keptBytes);
+  if (c.trailingBytes) bytes.append("stray bytes after the picture");
+  const std::string path = Path("c.jpg");
+  {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  const QImage expected = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_BGR888);
+  ASSERT_FALSE(expected.isNull());
+  DibImage image;
+  ASSERT_EQ(image.Load(path.c_str()), S_OK);
+  ASSERT_EQ(image.BitsPerPixel(), 24);
+  ASSERT_EQ(image.Width(), expected.width());
+  ASSERT_EQ(image.Height(), expected.height());
+  for (int y = 0; y < expected.height(); ++y) {
+    const uint8_t* row = expected.constScanLine(y);
+    ASSERT_EQ(DisplayedRow(image, y, expected.width() * 3), std::vector<uint8_t>(row, row + expected.width() * 3))
+        << "row " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ColourJpegTest,
+                         ::testing::Values(JpegCase{"Baseline", 75, false, 0, false},
+                                           JpegCase{"FullQuality", 100, false, 0, false},
+                                           JpegCase{"Progressive", 90, true, 0, false},
+                                           JpegCase{"CutShort", 75, false, 900, false},
+                                           JpegCase{"ProgressiveCutShort", 75, true, 700, false},
+                                           JpegCase{"StrayBytesAfter", 60, false, 0, true}),
+                         [](const ::testing::TestParamInfo<JpegCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ImageFilesTest, UnreadableFilesFail) {
   std::ofstream(Path("text.bmp")) << "this is not an image\n";
   DibImage image;
