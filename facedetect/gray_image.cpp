@@ -7,13 +7,10 @@
 #include <new>
 
 #include "imaging/dib_image.h"
-#include "imaging/pixel_memory.h"
 
 namespace orvane {
 
-GrayImage::~GrayImage() {
-  if (m_ownsData) std::free(m_data);
-}
+GrayImage::~GrayImage() = default;
 
 bool GrayImage::IsEmpty() const { return m_data == nullptr; }
 
@@ -21,11 +18,10 @@ HRESULT GrayImage::Create(uint32_t width, uint32_t height) {
   if (m_data != nullptr && m_width == width && m_height == height) return S_FALSE;
   const uint64_t size = uint64_t{width} * height;
   if (size > (uint64_t{1} << 32)) return E_OUTOFMEMORY;
-  uint8_t* data = AllocatePixels(static_cast<size_t>(size));
-  if (data == nullptr) return E_OUTOFMEMORY;
-  if (m_ownsData) std::free(m_data);
-  m_data = data;
-  m_ownsData = true;
+  PixelBlock block = AllocatePixels(static_cast<size_t>(size));
+  if (!block) return E_OUTOFMEMORY;
+  m_owned = std::move(block);
+  m_data = m_owned.get();
   m_width = width;
   m_height = height;
   return S_OK;

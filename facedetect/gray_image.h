@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "imaging/dib_section.h"
+#include "imaging/pixel_memory.h"
 #include "results/hresult.h"
 
 namespace orvane {
@@ -61,15 +62,14 @@ class GrayImage {
 
  protected:
   // For images whose pixels live elsewhere (FacePatch); such a buffer is never freed here.
-  GrayImage(uint32_t width, uint32_t height, uint8_t* pixels)
-      : m_width(width), m_height(height), m_data(pixels), m_ownsData(false) {}
+  GrayImage(uint32_t width, uint32_t height, uint8_t* pixels) : m_width(width), m_height(height), m_data(pixels) {}
 
   uint32_t m_width = 0;
   uint32_t m_height = 0;
   uint8_t* m_data = nullptr;
 
  private:
-  bool m_ownsData = true;
+  PixelBlock m_owned;  // m_data's block, unless the pixels live elsewhere
 };
 
 }  // namespace orvane

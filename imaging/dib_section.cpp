@@ -26,7 +26,7 @@ BitmapHandle CreateDibSection(int32_t width, int32_t headerHeight, int32_t bitsP
   const int64_t stride = DibStride(width, bitsPerPixel);
   auto* section = new (std::nothrow) DibSection;
   if (section == nullptr) return nullptr;
-  section->pixels.reset(AllocateZeroedPixels(static_cast<size_t>(stride * rows)));
+  section->pixels = AllocateZeroedPixels(static_cast<size_t>(stride * rows));
   if (!section->pixels) {
     delete section;
     return nullptr;
@@ -44,7 +44,7 @@ BitmapHandle CopyDibSection(const DibSection& source) {
   auto* section = new (std::nothrow) DibSection;
   if (section == nullptr) return nullptr;
   // Not zeroed first: every byte is copied over.
-  section->pixels.reset(AllocatePixels(bytes));
+  section->pixels = AllocatePixels(bytes);
   if (!section->pixels) {
     delete section;
     return nullptr;

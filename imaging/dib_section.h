@@ -25,7 +25,7 @@ struct DibSection {
   int32_t headerHeight = 0;  // positive: bottom-up storage, negative: top-down
   int32_t bitsPerPixel = 0;
   int32_t stride = 0;        // bytes per row in memory
-  std::unique_ptr<uint8_t[], FreePixels> pixels;  // |headerHeight| * stride bytes, zeroed at creation
+  PixelBlock pixels;  // |headerHeight| * stride bytes, zeroed at creation
   std::array<RgbQuad, 256> colors{};  // used for 8 bits per pixel or fewer
 };
 
