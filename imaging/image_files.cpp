@@ -34,6 +34,16 @@ int BmpBitCount(const QString& name) {
   return u8(at) | u8(at + 1) << 8;
 }
 
+// "png" or "bmp" when the file starts as one (formats Qt reads without a plug-in), else empty.
+QByteArray BuiltInFormatOf(const QString& name) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = file.read(8);
+  if (head == QByteArray("\x89PNG\r\n\x1a\n", 8)) return "png";
+  if (head.startsWith("BM")) return "bmp";
+  return {};
+}
+
 int ChooseDepth(const QImage& image, int bmpBits) {
   switch (image.format()) {
     case QImage::Format_Mono:
@@ -113,19 +123,28 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool MatchesPattern(const Encoder& encoder, std::string_view ext) {
+  std::string_view rest = encoder.patterns;
+  while (!rest.empty()) {
+    const size_t cut = rest.find(';');
+    const std::string_view pattern = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+    if (!pattern.empty() && SameIgnoringCase(Extension(pattern), ext)) return true;
+  }
+  return false;
+}
+
+// BMP and PNG are written by Qt itself; the others need a plug-in, and asking which plug-ins there
+// are loads every one of them, so it is asked only for those.
+bool BuiltIntoQt(const char* format) { return std::strcmp(format, "bmp") == 0 || std::strcmp(format, "png") == 0; }
+
 const char* EncoderFor(std::string_view fileName) {
   const std::string_view ext = Extension(fileName);
   if (ext.empty()) return nullptr;
-  const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
   for (const Encoder& encoder : kEncoders) {
-    if (!writable.contains(QByteArray(encoder.format))) continue;
-    std::string_view rest = encoder.patterns;
-    while (!rest.empty()) {
-      const size_t cut = rest.find(';');
-      const std::string_view pattern = rest.substr(0, cut);
-      rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
-      if (!pattern.empty() && SameIgnoringCase(Extension(pattern), ext)) return encoder.format;
-    }
+    if (!MatchesPattern(encoder, ext)) continue;
+    if (BuiltIntoQt(encoder.format) || QImageWriter::supportedImageFormats().contains(QByteArray(encoder.format)))
+      return encoder.format;
   }
   return nullptr;
 }
@@ -181,9 +200,14 @@ HRESULT DibImage::Load(const char* fileName) {
     case JpegLoad::kNotTaken: break;
   }
   const QString name = QFile::decodeName(fileName);
-  QImageReader reader(name);
-  // The content decides: Qt would read a ".dib" name as a headerless bitmap.
-  reader.setDecideFormatFromContent(true);
+  const QByteArray format = BuiltInFormatOf(name);
+  QImageReader reader(name, format);
+  // The content decides: Qt would read a ".dib" name as a headerless bitmap. For a format Qt reads
+  // itself the content has already decided, and Qt need not load every plug-in to ask them.
+  if (format.isEmpty())
+    reader.setDecideFormatFromContent(true);
+  else
+    reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
   // The header tells the size: a photograph the engine cannot hold is refused before decoding.
   const QSize size = reader.size();
