@@ -4,9 +4,6 @@
 // DIR, creating it (and its parents) when needed. With --reference, the JSON also holds
 // "reference": the boxes of the separate reference detector on the same file; the device's part
 // stays as it is without the option.
-#include <QString>
-#include <QtGlobal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +15,7 @@
 
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "cli/offscreen_application.h"
 #include "codepage/gbk.h"
 #include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
@@ -47,12 +45,6 @@ bool ParseArgs(int argc, char** argv, DetectArgs& args) {
     }
   }
   return args.file != nullptr;
-}
-
-// Qt's own notices (for example about the runtime directory of the offscreen platform) would mix
-// with the tool's messages on stderr; only fatal ones are let through.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 // What the worker told: its status texts and, once, its regions and faces.
@@ -143,7 +135,7 @@ int Detect(int argc, char** argv) {
     std::fputs("usage: orvane detect [--out DIR] [--reference] IMAGE\n", stderr);
     return 2;
   }
-  qInstallMessageHandler(QuietQtMessages);
+  KeepQtNoticesQuiet();
 
   FaceEngine engine;
   DetectReport report;

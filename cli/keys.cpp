@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/device_screenshot.h"
 #include "cli/json.h"
-#include "cli/offscreen_application.h"
+#include "cli/screenshot_module.h"
 #include "cli/text_file.h"
 #include "codepage/gbk.h"
+#include "modules/sibling_module.h"
 #include "textentry/device_keys.h"
 #include "textentry/edit_buffer.h"
 #include "textentry/key_router.h"
@@ -21,6 +21,8 @@
 
 namespace orvane::cli {
 namespace {
+
+constexpr char kScreenshotModule[] = "liborvane_screenshot.so";
 
 constexpr const char* kUsage = "usage: orvane keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...\n";
 
@@ -103,8 +105,15 @@ int ReadScript(const char* path, std::vector<std::string>& keys) {
 }
 
 bool SaveScreenshot(const char* path, const std::vector<std::string>& keys) {
-  const auto app = EnsureOffscreenApplication();
-  if (!RenderDevice(keys).save(QString::fromLocal8Bit(path), "PNG")) {
+  const SiblingModule module = LoadSiblingModule(kScreenshotModule, "OrvaneSaveDeviceScreenshot");
+  if (module.entry == nullptr) {
+    std::fprintf(stderr, "orvane keys: cannot load %s (%s)\n", kScreenshotModule, module.error.c_str());
+    return false;
+  }
+  std::vector<const char*> pressed;
+  for (const std::string& key : keys) pressed.push_back(key.c_str());
+  const auto save = reinterpret_cast<decltype(&OrvaneSaveDeviceScreenshot)>(module.entry);
+  if (save(path, pressed.data(), static_cast<int>(pressed.size())) != 0) {
     std::fprintf(stderr, "orvane keys: could not write the screenshot %s\n", path);
     return false;
   }

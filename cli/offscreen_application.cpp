@@ -11,15 +11,22 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 }  // namespace
 
-std::unique_ptr<QApplication> EnsureOffscreenApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  qInstallMessageHandler(QuietQtMessages);
-  static int argc = 3;
+OffscreenArguments& OffscreenPlatformArguments() {
   static char name[] = "orvane";
   static char option[] = "-platform";
   static char platform[] = "offscreen";
   static char* argv[] = {name, option, platform, nullptr};
-  return std::make_unique<QApplication>(argc, argv);
+  static OffscreenArguments arguments{3, argv};
+  return arguments;
+}
+
+void KeepQtNoticesQuiet() { qInstallMessageHandler(QuietQtMessages); }
+
+std::unique_ptr<QGuiApplication> EnsureOffscreenApplication() {
+  if (QCoreApplication::instance() != nullptr) return nullptr;
+  KeepQtNoticesQuiet();
+  OffscreenArguments& arguments = OffscreenPlatformArguments();
+  return std::make_unique<QGuiApplication>(arguments.argc, arguments.argv);
 }
 
 }  // namespace orvane::cli

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "imaging/dib_image.h"
+#include "modules/sibling_module.h"
 #include "reference/cascade_search.h"
 
 namespace orvane {
@@ -29,29 +29,9 @@ struct CascadeModule {
   std::string error;
 };
 
-// The module lies beside the code that loads it (the build folder, or an installation's library
-// folder beside the control library), or, for an installed program, in the library folder.
 CascadeModule LoadCascadeModule() {
-  CascadeModule module;
-  Dl_info self{};
-  std::filesystem::path folder;
-  if (dladdr(reinterpret_cast<void*>(&LoadCascadeModule), &self) && self.dli_fname)
-    folder = std::filesystem::path(self.dli_fname).parent_path();
-  for (const std::filesystem::path& candidate :
-       {folder / kCascadeModule, folder / ORVANE_INSTALLED_LIBRARY_FOLDER / kCascadeModule}) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(candidate, ec)) continue;
-    void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      module.error = dlerror();
-      return module;
-    }
-    module.search = reinterpret_cast<CascadeSearch>(dlsym(handle, "OrvaneCascadeSearch"));
-    if (!module.search) module.error = candidate.string() + " has no OrvaneCascadeSearch";
-    return module;
-  }
-  module.error = "not found beside " + (folder.empty() ? std::string("the program") : folder.string());
-  return module;
+  const SiblingModule loaded = LoadSiblingModule(kCascadeModule, "OrvaneCascadeSearch");
+  return {reinterpret_cast<CascadeSearch>(loaded.entry), loaded.error};
 }
 
 // Loaded once, on first use, and kept for the whole run.
