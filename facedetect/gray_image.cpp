@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "imaging/dib_image.h"
 
@@ -111,29 +112,50 @@ void GrayImage::ResampleFrom(const GrayImage& source, int32_t x, int32_t y, int3
   const double scale = 1.0 / area;
   const int32_t srcW = static_cast<int32_t>(source.m_width);
   const int32_t srcH = static_cast<int32_t>(source.m_height);
+
+  // The columns each destination column covers are the same on every row: listed once, with their
+  // weights, leaving out what a weight of 0 or a column outside the source would skip.
+  struct Tap {
+    int32_t column;
+    double weight;
+  };
+  std::vector<Tap> taps;
+  std::vector<uint32_t> tapsEnd(m_width);
+  double srcX = x;
+  for (uint32_t j = 0; j < m_width; ++j, srcX += sx) {
+    const Footprint fx = FootprintOf(srcX, sx);
+    for (int32_t kx = 0; kx <= fx.whole + 1; ++kx) {
+      const double wx = WeightAt(fx, kx);
+      const int32_t col = fx.first + kx;
+      if (wx == 0.0 || col < 0 || col >= srcW) continue;
+      taps.push_back({col, wx});
+    }
+    tapsEnd[j] = static_cast<uint32_t>(taps.size());
+  }
+
+  // Each destination pixel adds its terms in the same order as ever (rows of its footprint, then
+  // columns), so the sums are bit for bit the same; running the pixels of a row side by side, one
+  // source row at a time, lets their independent sums overlap in the processor.
+  std::vector<double> sums(m_width);
   double srcY = y;
   for (uint32_t i = 0; i < m_height; ++i, srcY += sy) {
     const Footprint fy = FootprintOf(srcY, sy);
-    uint8_t* dst = Row(i);
-    double srcX = x;
-    for (uint32_t j = 0; j < m_width; ++j, srcX += sx) {
-      const Footprint fx = FootprintOf(srcX, sx);
-      double sum = 0.0;
-      for (int32_t ky = 0; ky <= fy.whole + 1; ++ky) {
-        const double wy = WeightAt(fy, ky);
-        const int32_t row = fy.first + ky;
-        // Rows outside the source add nothing (their weight is at most rounding noise).
-        if (wy == 0.0 || row < 0 || row >= srcH) continue;
-        const uint8_t* line = source.Row(static_cast<uint32_t>(row));
-        for (int32_t kx = 0; kx <= fx.whole + 1; ++kx) {
-          const double wx = WeightAt(fx, kx);
-          const int32_t col = fx.first + kx;
-          if (wx == 0.0 || col < 0 || col >= srcW) continue;
-          sum += wy * wx * line[col];
-        }
+    std::fill(sums.begin(), sums.end(), 0.0);
+    for (int32_t ky = 0; ky <= fy.whole + 1; ++ky) {
+      const double wy = WeightAt(fy, ky);
+      const int32_t row = fy.first + ky;
+      // Rows outside the source add nothing (their weight is at most rounding noise).
+      if (wy == 0.0 || row < 0 || row >= srcH) continue;
+      const uint8_t* line = source.Row(static_cast<uint32_t>(row));
+      uint32_t t = 0;
+      for (uint32_t j = 0; j < m_width; ++j) {
+        double sum = sums[j];
+        for (; t < tapsEnd[j]; ++t) sum += wy * taps[t].weight * line[taps[t].column];
+        sums[j] = sum;
       }
-      dst[j] = static_cast<uint8_t>(static_cast<int64_t>(sum * scale));
     }
+    uint8_t* dst = Row(i);
+    for (uint32_t j = 0; j < m_width; ++j) dst[j] = static_cast<uint8_t>(static_cast<int64_t>(sums[j] * scale));
   }
 }
 

@@ -152,6 +152,78 @@ INSTANTIATE_TEST_SUITE_P(
         ResampleCase{"ThirdsOfColumns", {{30, 60, 90}}, 0, 0, 3, 1, 2, 1, {{40, 80}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The resampling as first written: one destination pixel at a time, its footprint worked out
+// where it is used. The engine's version runs a row's pixels side by side and must give the same
+// bytes, since the sums round alike only when each adds its terms in the same order.
+uint8_t PlainResampledPixel(const GrayImage& source, double srcX, double srcY, double sx, double sy, double scale) {
+  struct Footprint {
+    int32_t first;
+    double firstWeight;
+    int32_t whole;
+    double lastWeight;
+  };
+  const auto footprint = [](double position, double step) {
+    Footprint f;
+    f.first = static_cast<int32_t>(position);
+    f.firstWeight = 1.0 - (position - f.first);
+    const double rest = step - f.firstWeight;
+    f.whole = static_cast<int32_t>(rest);
+    f.lastWeight = rest - f.whole;
+    return f;
+  };
+  const auto weight = [](const Footprint& f, int32_t k) {
+    if (k == 0) return f.firstWeight > 0.001 ? f.firstWeight : 0.0;
+    if (k <= f.whole) return 1.0;
+    return f.lastWeight > 0.001 ? f.lastWeight : 0.0;
+  };
+  const Footprint fx = footprint(srcX, sx);
+  const Footprint fy = footprint(srcY, sy);
+  double sum = 0.0;
+  for (int32_t ky = 0; ky <= fy.whole + 1; ++ky) {
+    const double wy = weight(fy, ky);
+    const int32_t row = fy.first + ky;
+    if (wy == 0.0 || row < 0 || row >= static_cast<int32_t>(source.height())) continue;
+    for (int32_t kx = 0; kx <= fx.whole + 1; ++kx) {
+      const double wx = weight(fx, kx);
+      const int32_t col = fx.first + kx;
+      if (wx == 0.0 || col < 0 || col >= static_cast<int32_t>(source.width())) continue;
+      sum += wy * wx * source.Row(static_cast<uint32_t>(row))[col];
+    }
+  }
+  return static_cast<uint8_t>(static_cast<int64_t>(sum * scale));
+}
+
+TEST(GrayImageTest, ResamplingGivesThePlainSumsBitForBit) {
+  uint32_t seed = 7;
+  const auto next = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % range;
+  };
+  for (int round = 0; round < 200; ++round) {
+    GrayImage source, target;
+    const uint32_t sw = 19 + next(180), sh = 19 + next(180);
+    ASSERT_EQ(source.Create(sw, sh), S_OK);
+    for (uint32_t r = 0; r < sh; ++r)
+      for (uint32_t c = 0; c < sw; ++c) source.Row(r)[c] = static_cast<uint8_t>(next(256));
+    // Windows inside the source, shrunk or enlarged by uneven factors, as the face search makes them.
+    const int32_t x = static_cast<int32_t>(next(sw / 4)), y = static_cast<int32_t>(next(sh / 4));
+    const int32_t w = static_cast<int32_t>(sw) - x - static_cast<int32_t>(next(sw / 4));
+    const int32_t h = static_cast<int32_t>(sh) - y - static_cast<int32_t>(next(sh / 4));
+    const uint32_t tw = 1 + next(2 * static_cast<uint32_t>(w)), th = 1 + next(2 * static_cast<uint32_t>(h));
+    ASSERT_EQ(target.Create(tw, th), S_OK);
+    target.ResampleFrom(source, x, y, w, h);
+    const double sx = static_cast<double>(w) / tw, sy = static_cast<double>(h) / th;
+    const double scale = 1.0 / ((static_cast<double>(w) * h) / (static_cast<double>(tw) * th));
+    double srcY = y;
+    for (uint32_t i = 0; i < th; ++i, srcY += sy) {
+      double srcX = x;
+      for (uint32_t j = 0; j < tw; ++j, srcX += sx)
+        ASSERT_EQ(target.Row(i)[j], PlainResampledPixel(source, srcX, srcY, sx, sy, scale))
+            << "round " << round << ", pixel " << j << "," << i;
+    }
+  }
+}
+
 TEST(GrayImageTest, RotateByZeroKeepsTheInteriorAndBlanksTheBorder) {
   GrayImage source, target;
   std::vector<std::vector<int>> rows(5, std::vector<int>(6));
