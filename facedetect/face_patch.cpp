@@ -9,6 +9,25 @@ namespace orvane {
 namespace {
 // Keeps the mean square of the weighted differences in the range of the match score.
 constexpr double kMeanSquareScale = 20000.0;
+
+// kRingSectorTable turned around: the pixels of each sector, sector after sector, so that a sector
+// is summed without a test per pixel or a running sum kept in memory.
+struct SectorPixels {
+  uint16_t start[FacePatch::kSectors + 1];
+  uint16_t pixel[FacePatch::kPixels];
+};
+
+SectorPixels ListSectorPixels() {
+  SectorPixels list{};
+  uint16_t n = 0;
+  for (int k = 0; k < FacePatch::kSectors; ++k) {
+    list.start[k] = n;
+    for (uint16_t i = 0; i < FacePatch::kPixels; ++i)
+      if (kRingSectorTable[i] == k) list.pixel[n++] = i;
+  }
+  list.start[FacePatch::kSectors] = n;
+  return list;
+}
 }  // namespace
 
 FacePatch::FacePatch() : GrayImage(kSide, kSide, m_pixels) {}
@@ -27,10 +46,11 @@ HRESULT FacePatch::Create(uint32_t width, uint32_t height) {
 }
 
 void FacePatch::RingProfile(int32_t profile[kSectors]) const {
-  for (int k = 0; k < kSectors; ++k) profile[k] = 0;
-  for (uint32_t i = 0; i < kPixels; ++i) {
-    const uint8_t sector = kRingSectorTable[i];
-    if (sector != kNoSector) profile[sector] += m_pixels[i];
+  static const SectorPixels list = ListSectorPixels();
+  for (int k = 0; k < kSectors; ++k) {
+    int32_t sum = 0;
+    for (uint16_t j = list.start[k]; j < list.start[k + 1]; ++j) sum += m_pixels[list.pixel[j]];
+    profile[k] = sum;
   }
 }
 
