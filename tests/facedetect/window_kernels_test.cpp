@@ -1,5 +1,5 @@
-// The face search's per-window steps against the plain operations they replace: GrayImage::Stretch
-// (contrast and stretched pixels) and the whole edge sum, bit for bit.
+// The face search's per-window steps against the plain operations they replace, bit for bit:
+// GrayImage::Stretch (contrast and stretched pixels), the whole edge sum, the template comparison.
 #include "facedetect/window_kernels.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +144,41 @@ INSTANTIATE_TEST_SUITE_P(Images, SlidingWindowTest,
                                          ImageCase{"just_above_the_threshold", 150, 101, 101, 3},
                                          ImageCase{"narrow_with_outliers", 120, 30, 30, 15}),
                          [](const testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
+
+// FacePatch::Compare's sums as its contract states them, in 64-bit integers pixel by pixel.
+void PlainCompare(const FacePatch& t, const FacePatch& w, const FacePatch& m, double* mean, double* meanSquare) {
+  int64_t sum = 0;
+  int64_t sumSquares = 0;
+  for (uint32_t i = 0; i < FacePatch::kPixels; ++i) {
+    const int64_t d = (int64_t{t.data()[i]} - w.data()[i]) * m.data()[i];
+    sum += d;
+    sumSquares += d * d;
+  }
+  *mean = static_cast<double>(sum) / FacePatch::kPixels;
+  *meanSquare = static_cast<double>(sumSquares) / (FacePatch::kPixels * 20000.0);
+}
+
+// Extremes first (the largest differences and weights everywhere, either sign), then random
+// patches whose weights are often 0 or 255.
+TEST(FacePatchCompareTest, GivesThePlainSums) {
+  std::mt19937 random(3);
+  for (int trial = 0; trial < 200; ++trial) {
+    FacePatch t, w, m;
+    for (uint32_t i = 0; i < FacePatch::kPixels; ++i) {
+      const uint32_t noise = random();
+      const uint8_t a = static_cast<uint8_t>(noise), b = static_cast<uint8_t>(noise >> 8);
+      const uint8_t weights[4] = {0, 255, static_cast<uint8_t>(noise >> 16), static_cast<uint8_t>(noise >> 24)};
+      t.data()[i] = trial == 0 ? 255 : trial == 1 ? 0 : a;
+      w.data()[i] = trial == 0 ? 0 : trial == 1 ? 255 : b;
+      m.data()[i] = trial < 2 ? 255 : weights[(noise >> 20) % 4];
+    }
+    double mean = 0, meanSquare = 0, plainMean = 0, plainMeanSquare = 0;
+    t.Compare(w, m, &mean, &meanSquare);
+    PlainCompare(t, w, m, &plainMean, &plainMeanSquare);
+    EXPECT_EQ(mean, plainMean) << "trial " << trial;
+    EXPECT_EQ(meanSquare, plainMeanSquare) << "trial " << trial;
+  }
+}
 
 }  // namespace
 }  // namespace orvane
