@@ -28,6 +28,10 @@ __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const _
 
 void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
+__m128i LoadLow(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+void StoreLow(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+
 __m128i AbsDiff(__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); }
 
 // The sums of the bytes of a and of b, in 32-bit lanes 0 and 2.
@@ -199,11 +203,17 @@ void StretchWindow(const uint8_t* window, size_t stride, int32_t low, int32_t ra
   const __m128i lowLanes = _mm_set1_epi8(static_cast<char>(low));
   const __m128i top = _mm_set1_epi8(static_cast<char>(std::min(range + 1, 255)));
   const Divider16 divider(static_cast<uint32_t>(range));
-  for (int32_t r = 0; r < kSide; ++r) {
-    const uint8_t* src = window + static_cast<size_t>(r) * stride;
-    uint8_t* dst = patch.Row(static_cast<uint32_t>(r));
-    Store(dst, StretchBlock(Load(src), lowLanes, top, bias, divider));
-    Store(dst + kTailStart, StretchBlock(Load(src + kTailStart), lowLanes, top, bias, divider));
+  const auto source = [&](int32_t r) { return window + static_cast<size_t>(r) * stride; };
+  const auto target = [&](int32_t r) { return patch.Row(static_cast<uint32_t>(r)); };
+  for (int32_t r = 0; r < kSide; ++r) Store(target(r), StretchBlock(Load(source(r)), lowLanes, top, bias, divider));
+  // The last 8 pixels of a row (11...18; some already done) share a block with the next row's.
+  constexpr int32_t kEnd = kSide - 8;
+  for (int32_t r = 0; r < kSide; r += 2) {
+    const int32_t next = std::min(r + 1, kSide - 1);
+    const __m128i ends = _mm_unpacklo_epi64(LoadLow(source(r) + kEnd), LoadLow(source(next) + kEnd));
+    const __m128i stretched = StretchBlock(ends, lowLanes, top, bias, divider);
+    StoreLow(target(r) + kEnd, stretched);
+    StoreLow(target(next) + kEnd, _mm_unpackhi_epi64(stretched, stretched));
   }
 #else
   for (int32_t r = 0; r < kSide; ++r) {

@@ -33,8 +33,9 @@ TEST(StretchWindowTest, MapsEveryLevelOfEveryRangeAsStretchDoes) {
       std::vector<uint8_t> levels(4, static_cast<uint8_t>(low));
       levels.insert(levels.end(), 4, static_cast<uint8_t>(high));
       for (int i = 0; i < 3; ++i) {
-        if (low > 0) levels.push_back(static_cast<uint8_t>(random() % low));
-        if (high < 255) levels.push_back(static_cast<uint8_t>(high + 1 + random() % (255 - high)));
+        // The levels next to the range, then anywhere beyond it.
+        if (low > 0) levels.push_back(static_cast<uint8_t>(i == 0 ? low - 1 : random() % low));
+        if (high < 255) levels.push_back(static_cast<uint8_t>(high + 1 + (i == 0 ? 0 : random() % (255 - high))));
       }
       for (int32_t k = 0; levels.size() < FacePatch::kPixels; k = (k + 1) % (range + 1))
         levels.push_back(static_cast<uint8_t>(low + k));
