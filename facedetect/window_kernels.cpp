@@ -46,6 +46,8 @@ __m128i ByteSums(__m128i a, __m128i b) {
 // the block that ends with it.
 constexpr int32_t kTailStart = kSide - kBlock;
 
+// How many of the row's 19 pixels lie at or below low and at or above high (levels 0...255, where
+// SettleEnds leaves them).
 EndCounts CountEnds(const uint8_t* row, int32_t low, int32_t high) {
   const __m128i lowLanes = _mm_set1_epi8(static_cast<char>(low));
   const __m128i highLanes = _mm_set1_epi8(static_cast<char>(high));
