@@ -1,13 +1,11 @@
 // FaceEngine::FindFace: exhaustive search of one candidate window. The cheap tests (contrast,
 // edge energy, ring profile) run before the 361-pixel template comparison.
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <iterator>
 
 #include "facedetect/face_engine.h"
 #include "facedetect/face_search.h"
 #include "facedetect/gray_image.h"
+#include "facedetect/window_kernels.h"
 
 namespace orvane {
 
@@ -69,87 +67,6 @@ int32_t FaceMatchScore(double mean, double meanSquare) {
   if (mean < kLowestMean || mean > kHighestMean) return kRejected;
   return static_cast<int32_t>(mean * mean * kMeanWeight + kPerfectScore - meanSquare);
 }
-
-namespace {
-
-// The search visits the windows of one column of positions bottom to top, so the histogram that the
-// contrast stretch needs is carried from one window to the next (one row leaves, one row enters)
-// instead of being counted again. Stretching and the edge energy (the sum over the pixels of the
-// larger of the vertical and horizontal neighbour differences) then follow GrayImage::Stretch and
-// the plain sum exactly; only windows that pass the contrast test are stretched, and the edge sum
-// stops as soon as it exceeds its threshold. The decisions and the stretched pixels
-// are those of the plain operations (tests/facedetect/find_face_test.cpp compares the two).
-class SlidingWindow {
- public:
-  explicit SlidingWindow(const GrayImage& scaled) : m_scaled(scaled) {}
-
-  // Window at (x, 0).
-  void StartColumn(int32_t x) {
-    m_x = x;
-    m_y = 0;
-    std::fill(std::begin(m_histogram), std::end(m_histogram), 0);
-    for (int32_t r = 0; r < kWindow; ++r) AddRow(r, 1);
-  }
-  // From (x, y) to (x, y + 1).
-  void StepUp() {
-    AddRow(m_y, -1);
-    AddRow(m_y + kWindow, 1);
-    ++m_y;
-  }
-  // GrayImage::Stretch's range + 1 of the current window, computed from the histogram.
-  int32_t Contrast() {
-    constexpr int32_t kClip = static_cast<int32_t>(FacePatch::kPixels * GrayImage::kStretchClip);
-    m_low = -1;
-    for (int32_t counted = 0; counted < kClip;) counted += m_histogram[++m_low];
-    int32_t high = 256;
-    for (int32_t counted = 0; counted < kClip;) counted += m_histogram[--high];
-    m_range = high - m_low;
-    return m_range == 0 ? 1 : m_range + 1;
-  }
-  // The window stretched as GrayImage::Stretch would leave it (after Contrast, range > 0).
-  void StretchInto(FacePatch& patch) const {
-    const double factor = GrayImage::kStretchSpan / m_range;
-    for (int32_t r = 0; r < kWindow; ++r) {
-      const uint8_t* src = m_scaled.Row(static_cast<uint32_t>(m_y + r)) + m_x;
-      uint8_t* dst = patch.Row(static_cast<uint32_t>(r));
-      for (int32_t c = 0; c < kWindow; ++c) {
-        const int32_t v = static_cast<int32_t>(factor * (src[c] - m_low));
-        dst[c] = static_cast<uint8_t>(std::clamp(v, 0, 255));
-      }
-    }
-  }
-
- private:
-  void AddRow(int32_t r, int32_t delta) {
-    const uint8_t* row = m_scaled.Row(static_cast<uint32_t>(r)) + m_x;
-    for (int32_t c = 0; c < kWindow; ++c) m_histogram[row[c]] += delta;
-  }
-
-  const GrayImage& m_scaled;
-  int32_t m_histogram[256] = {};
-  int32_t m_x = 0;
-  int32_t m_y = 0;
-  int32_t m_low = -1;
-  int32_t m_range = 0;
-};
-
-// The patch's edge energy > limit, summing only as far as needed.
-bool EdgeEnergyExceeds(const FacePatch& patch, uint32_t limit) {
-  uint32_t sum = 0;
-  for (uint32_t r = 0; r + 1 < FacePatch::kSide; ++r) {
-    const uint8_t* row = patch.Row(r);
-    const uint8_t* above = patch.Row(r + 1);
-    for (uint32_t c = 0; c + 1 < FacePatch::kSide; ++c) {
-      const int32_t vertical = std::abs(row[c] - above[c]);
-      const int32_t horizontal = std::abs(row[c] - row[c + 1]);
-      sum += static_cast<uint32_t>(std::max(vertical, horizontal));
-    }
-    if (sum > limit) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 int FaceEngine::FindFace(const GrayImage& window, RegionRect* rect, const FacePatch templates[kOrientations],
                          const FacePatch masks[kOrientations], const TiltModel& tiltModel,

@@ -200,6 +200,7 @@ struct WindowCase {
   uint32_t width, height;
   uint32_t seed;
   int smoothness;  // 0: noise; larger: blobs of that size
+  int step = 1;  // pixels rounded down to a multiple of this (128: two values)
 };
 
 class FindFaceShortcutTest : public FaceEngineModelTest, public testing::WithParamInterface<WindowCase> {};
@@ -218,7 +219,7 @@ TEST_P(FindFaceShortcutTest, GivesThePlainSearchsResult) {
         const double a = std::sin(col * 6.283 / c.smoothness) + std::cos(r * 6.283 / (c.smoothness * 1.3));
         v = static_cast<int>(128 + 50 * a) + noise - 32;
       }
-      window.Row(r)[col] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+      window.Row(r)[col] = static_cast<uint8_t>(std::clamp(v, 0, 255) / c.step * c.step);
     }
   // Plant the upright and one turned template at two places so that some windows score well.
   const FacePatch& upright = engine->templates()[0];
@@ -244,7 +245,9 @@ TEST_P(FindFaceShortcutTest, GivesThePlainSearchsResult) {
 INSTANTIATE_TEST_SUITE_P(Windows, FindFaceShortcutTest,
                          testing::Values(WindowCase{"noise", 60, 45, 1, 0}, WindowCase{"blobs", 90, 70, 2, 12},
                                          WindowCase{"fine_blobs", 120, 64, 3, 5},
-                                         WindowCase{"tall", 40, 150, 4, 9}, WindowCase{"small", 26, 30, 5, 0}),
+                                         WindowCase{"tall", 40, 150, 4, 9}, WindowCase{"small", 26, 30, 5, 0},
+                                         WindowCase{"two_valued", 70, 50, 6, 0, 128},
+                                         WindowCase{"coarse_blobs", 80, 60, 7, 10, 40}),
                          [](const testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
 
 class TurnedTemplateTest : public FaceEngineModelTest, public testing::WithParamInterface<int> {};
