@@ -9,7 +9,7 @@
 
 namespace orvane::cli {
 
-// The control's size on the device page (htmls/device.css, #device).
+// The control's size on the device page (htmls/main.htm, #device).
 inline constexpr int kDeviceScreenWidth = 422;
 inline constexpr int kDeviceScreenHeight = 162;
 

@@ -35,6 +35,8 @@
     if (window.ResizeObserver) new ResizeObserver(report).observe(element);
     window.addEventListener('scroll', report, true);
     window.addEventListener('resize', report);
+    // Styles still loading when the element was connected can move it without resizing it.
+    window.addEventListener('load', report);
   }
 
   function connectButtons() {
@@ -46,9 +48,19 @@
     });
   }
 
-  function start() {
+  // Objects are connected in document order as the parser inserts them, so that a control is
+  // made and placed before the rest of the page (a keypad a script builds, say) is laid out.
+  var connected = 0;
+  function connectInserted() {
     var objects = document.querySelectorAll('object[classid]');
-    for (var i = 0; i < objects.length; ++i) connectObject(objects[i], i);
+    for (; connected < objects.length; ++connected) connectObject(objects[connected], connected);
+  }
+  var inserted = new MutationObserver(connectInserted);
+  inserted.observe(document, { childList: true, subtree: true });
+
+  function start() {
+    inserted.disconnect();
+    connectInserted();
     connectButtons();
   }
 

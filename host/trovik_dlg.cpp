@@ -30,7 +30,7 @@ static void InitHostResources() { Q_INIT_RESOURCE(host); }
 namespace orvane {
 namespace {
 
-// The device page's background (htmls/device.css).
+// The device page's background (htmls/main.htm).
 constexpr QColor kDeviceBodyColour(0x1d, 0x23, 0x2c);
 
 QString ReadResource(const QString& name) {

@@ -23,7 +23,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 
 # 1. Every file in its place.
 for file in bin/trovik bin/orvane "$libdir/libVarnock.so" "$libdir/liborvane_cascade.so" "$libdir/liborvane_screenshot.so" "$datadir/orvane/htmls/main.htm" \
-    "$datadir/orvane/htmls/device.js" "$datadir/orvane/htmls/device.css" "$datadir/applications/trovik.desktop" \
+    "$datadir/applications/trovik.desktop" \
     "$datadir/icons/hicolor/scalable/apps/trovik.svg" "$mandir/man1/trovik.1.gz" "$mandir/man1/orvane.1.gz"; do
   [ -f "$prefix/$file" ] || fail "$file not installed"
 done
