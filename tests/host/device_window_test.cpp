@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -105,6 +106,30 @@ TEST_F(DeviceWindow, TypesChineseThroughThePage) {
   Click(dlg, QStringLiteral("="));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 5000));
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+// The bridge places a control as soon as the parser inserts its element; a stylesheet read after the
+// element, which moves it without resizing it, must still take the control along.
+TEST_F(DeviceWindow, AControlFollowsItsElementWhenALateStylesheetMovesIt) {
+  QTemporaryDir folder;
+  const auto write = [&](const QString& name, const QByteArray& text) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  write(QStringLiteral("late.css"), "#device { left: 40px; top: 60px; }\n");
+  write(QStringLiteral("page.htm"),
+        "<!DOCTYPE html><html><body>"
+        "<object id=\"device\" classid=\"clsid:2A320665-EF5B-458B-9A4C-6E29D8C3DAB3\" "
+        "style=\"position:absolute;width:422px;height:162px\"></object>"
+        "<link rel=\"stylesheet\" href=\"late.css\"></body></html>\n");
+  CTrovikDlg dlg(folder.filePath(QStringLiteral("page.htm")));
+  QSignalSpy loaded(&dlg, &CTrovikDlg::pageLoaded);
+  dlg.show();
+  ASSERT_TRUE(loaded.wait(30000));
+  const QRect styled(40, 60, 422, 162);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return dlg.bridge()->ControlWidget(0) && dlg.bridge()->ControlWidget(0)->geometry() == styled; }, 5000));
 }
 
 TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterKeepsTheWindow) {
