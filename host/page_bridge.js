@@ -48,8 +48,8 @@
     });
   }
 
-  // Objects are connected in document order as the parser inserts them, so that a control is
-  // made and placed before the rest of the page (a keypad a script builds, say) is laid out.
+  // Objects are connected in document order as the parser inserts them rather than when the whole
+  // document is read, so that their controls are asked for as early as the page allows.
   var connected = 0;
   function connectInserted() {
     var objects = document.querySelectorAll('object[classid]');
