@@ -4,6 +4,8 @@
 // does not name has no faces. Prints one JSON object: each file with its counts and time, and the
 // totals with recall, precision, F1 and false positives per image. An image the engine refuses
 // (unreadable, not 24-bit) finds nothing and says why.
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -165,7 +167,7 @@ int RunEvaluateFaces(int argc, char** argv) {
   }
 
   // Made here rather than by the face command so that Qt's notices stay off stderr.
-  const auto app = EnsureOffscreenApplication();
+  const auto app = EnsureOffscreenApplication<QGuiApplication>();
   using Clock = std::chrono::steady_clock;
   ProgressBar progress("faces", static_cast<int>(names.size()));
   FaceScore total;

@@ -22,11 +22,4 @@ OffscreenArguments& OffscreenPlatformArguments() {
 
 void KeepQtNoticesQuiet() { qInstallMessageHandler(QuietQtMessages); }
 
-std::unique_ptr<QGuiApplication> EnsureOffscreenApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  KeepQtNoticesQuiet();
-  OffscreenArguments& arguments = OffscreenPlatformArguments();
-  return std::make_unique<QGuiApplication>(arguments.argc, arguments.argv);
-}
-
 }  // namespace orvane::cli

@@ -2,7 +2,7 @@
 // and no window system is asked for.
 #pragma once
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <memory>
 
@@ -20,7 +20,14 @@ OffscreenArguments& OffscreenPlatformArguments();
 // with the tool's messages on stderr; only fatal ones are let through.
 void KeepQtNoticesQuiet();
 
-// A GUI application unless one exists already (then null), with the notices kept quiet.
-std::unique_ptr<QGuiApplication> EnsureOffscreenApplication();
+// An application of the given kind (QGuiApplication for fonts, QApplication for widgets) unless one
+// exists already (then null), with the notices kept quiet.
+template <class Application>
+std::unique_ptr<Application> EnsureOffscreenApplication() {
+  if (QCoreApplication::instance() != nullptr) return nullptr;
+  KeepQtNoticesQuiet();
+  OffscreenArguments& arguments = OffscreenPlatformArguments();
+  return std::make_unique<Application>(arguments.argc, arguments.argv);
+}
 
 }  // namespace orvane::cli
