@@ -20,12 +20,15 @@ namespace orvane {
 
 namespace {
 
+// The first bytes of a file, as many as the checks below look at (fewer for a shorter file).
+QByteArray FileHead(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.read(bmp::kBitCountAt + 2) : QByteArray();
+}
+
 // Bit count from a BMP file's header, 0 when the file is not a BMP. Qt widens 4-bit palettes
 // and 32-bit pixels in memory, so the file itself says which depth it had.
-int BmpBitCount(const QString& name) {
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray head = file.read(bmp::kBitCountAt + 2);
+int BmpBitCount(const QByteArray& head) {
   if (head.size() < bmp::kBitCountAt + 2 || head[0] != 'B' || head[1] != 'M') return 0;
   auto u8 = [&](int i) { return static_cast<uint8_t>(head[i]); };
   const int size = bmp::kInfoSizeAt;
@@ -35,11 +38,8 @@ int BmpBitCount(const QString& name) {
 }
 
 // "png" or "bmp" when the file starts as one (formats Qt reads without a plug-in), else empty.
-QByteArray BuiltInFormatOf(const QString& name) {
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray head = file.read(8);
-  if (head == QByteArray("\x89PNG\r\n\x1a\n", 8)) return "png";
+QByteArray BuiltInFormatOf(const QByteArray& head) {
+  if (head.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8))) return "png";
   if (head.startsWith("BM")) return "bmp";
   return {};
 }
@@ -200,7 +200,8 @@ HRESULT DibImage::Load(const char* fileName) {
     case JpegLoad::kNotTaken: break;
   }
   const QString name = QFile::decodeName(fileName);
-  const QByteArray format = BuiltInFormatOf(name);
+  const QByteArray head = FileHead(name);
+  const QByteArray format = BuiltInFormatOf(head);
   QImageReader reader(name, format);
   // The content decides: Qt would read a ".dib" name as a headerless bitmap. For a format Qt reads
   // itself the content has already decided, and Qt need not load every plug-in to ask them.
@@ -216,7 +217,7 @@ HRESULT DibImage::Load(const char* fileName) {
   QImage image = reader.read();
   if (image.isNull()) return E_FAIL;
 
-  const int depth = ChooseDepth(image, BmpBitCount(name));
+  const int depth = ChooseDepth(image, BmpBitCount(head));
   if (!Create(image.width(), image.height(), depth)) return E_FAIL;
   if (depth <= 8) {
     QList<QRgb> palette = image.format() == QImage::Format_Grayscale8 ? GreyRamp() : image.colorTable();
