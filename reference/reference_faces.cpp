@@ -24,24 +24,13 @@ struct Box {
 
 using CascadeSearch = decltype(&OrvaneCascadeSearch);
 
-struct CascadeModule {
-  CascadeSearch search = nullptr;
-  std::string error;
-};
-
-CascadeModule LoadCascadeModule() {
-  const SiblingModule loaded = LoadSiblingModule(kCascadeModule, "OrvaneCascadeSearch");
-  return {reinterpret_cast<CascadeSearch>(loaded.entry), loaded.error};
-}
-
 // Loaded once, on first use, and kept for the whole run.
-const CascadeModule& Module() {
-  static const CascadeModule module = LoadCascadeModule();
+const SiblingModule& Module() {
+  static const SiblingModule module = LoadSiblingModule(kCascadeModule, "OrvaneCascadeSearch");
   return module;
 }
 
-CascadeSearch LoadedCascadeSearch() { return Module().search; }
-std::string CascadeModuleError() { return Module().error; }
+CascadeSearch LoadedCascadeSearch() { return reinterpret_cast<CascadeSearch>(Module().entry); }
 
 }  // namespace
 
@@ -64,7 +53,7 @@ ReferenceFaces FindReferenceFaces(const DibImage& image, const std::string& casc
   const CascadeSearch search = LoadedCascadeSearch();
   if (!search) {
     out.error = "reference faces: cannot load the cascade module " + std::string(kCascadeModule) + " (" +
-                CascadeModuleError() + ")";
+                Module().error + ")";
     return out;
   }
 
