@@ -13,7 +13,7 @@
 #include "cli/screenshot_module.h"
 #include "cli/text_file.h"
 #include "codepage/gbk.h"
-#include "modules/sibling_module.h"
+#include "platform/module_loader.h"
 #include "textentry/device_keys.h"
 #include "textentry/edit_buffer.h"
 #include "textentry/key_router.h"

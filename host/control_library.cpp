@@ -1,21 +1,12 @@
 #include "host/control_library.h"
 
 #include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
 
 #include <filesystem>
 
-namespace orvane {
+#include "platform/module_loader.h"
 
-std::string ProgramFolder() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string path(buf, static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
+namespace orvane {
 
 bool ControlLibrary::Bind(void* handle, const std::string& path) {
   if (!handle) return false;

@@ -33,7 +33,4 @@ class ControlLibrary {
   DllGetClassObjectFn m_getClassObject = nullptr;
 };
 
-// The folder the running program was started from.
-std::string ProgramFolder();
-
 }  // namespace orvane

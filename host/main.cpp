@@ -14,6 +14,7 @@
 #include "host/startup.h"
 #include "host/trovik_dlg.h"
 #include "host/window_place.h"
+#include "platform/module_loader.h"
 
 namespace {
 

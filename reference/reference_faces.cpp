@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "imaging/dib_image.h"
-#include "modules/sibling_module.h"
+#include "platform/module_loader.h"
 #include "reference/cascade_search.h"
 
 namespace orvane {

@@ -1,18 +1,17 @@
 #include "registration/registry_store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "platform/user_folders.h"
 #include "registration/registry_text.h"
 
 namespace orvane::registration {
@@ -189,29 +188,24 @@ HRESULT WriteAtomically(const std::string& path, const std::string& text, std::o
   return S_OK;
 }
 
-std::string HomeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  const passwd* pw = ::getpwuid(::getuid());
-  return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "/tmp";
-}
-
 }  // namespace
 
 std::string DefaultRegistryPath() {
-  // Relative values are to be ignored, as the base directory rules say.
-  const char* data = std::getenv("XDG_DATA_HOME");
-  std::string base = (data != nullptr && data[0] == '/') ? data : HomeDirectory() + "/.local/share";
-  return base + "/orvane/registry.txt";
+  const std::string folder = UserDataFolder();
+  return folder.empty() ? "" : folder + "/registry.txt";
 }
 
 RegistryKey RegistryStore::Read(std::string* message) const {
   RegistryKey root;
-  Load(m_path, &root, message);
+  if (!m_path.empty()) Load(m_path, &root, message);
   return root;
 }
 
 HRESULT RegistryStore::Update(const Edit& edit, std::string* message) {
+  if (m_path.empty()) {
+    SetMessage(message, "there is no folder for the class registry: neither XDG_DATA_HOME nor HOME names one");
+    return REGDB_E_WRITEREGDB;
+  }
   std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
   std::error_code ec;
   if (!parent.empty() && !std::filesystem::create_directories(parent, ec) && ec) {

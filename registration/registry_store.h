@@ -16,7 +16,8 @@
 
 namespace orvane::registration {
 
-// Where the store of this user lives, read from the environment at each call.
+// Where the store of this user lives, read from the environment at each call; empty when the
+// user has no data folder.
 std::string DefaultRegistryPath();
 
 class RegistryStore {

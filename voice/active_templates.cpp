@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/user_folders.h"
+
 namespace orvane {
 
 namespace {
 
-constexpr const char* kAppFolder = "orvane";
 constexpr const char* kTemplateFileName = "voice_templates.bin";
 constexpr const char* kTakesFolderName = "voice";
 
@@ -20,14 +21,12 @@ std::string Variable(const char* name) {
 }  // namespace
 
 UserDataEnvironment ProcessUserDataEnvironment() {
-  return {Variable("XDG_DATA_HOME"), Variable("HOME"), Variable("ORVANE_VOICE_TEMPLATES")};
+  const UserFolderEnvironment folders = ProcessUserFolderEnvironment();
+  return {folders.xdgDataHome, folders.home, Variable("ORVANE_VOICE_TEMPLATES")};
 }
 
 std::string UserDataFolder(const UserDataEnvironment& env) {
-  // A relative XDG_DATA_HOME is invalid and is ignored, as the base directory rules say.
-  if (!env.xdgDataHome.empty() && env.xdgDataHome.front() == '/') return env.xdgDataHome + "/" + kAppFolder;
-  if (env.home.empty()) return "";
-  return env.home + "/.local/share/" + kAppFolder;
+  return orvane::UserDataFolder(UserFolderEnvironment{env.xdgDataHome, "", env.home});
 }
 
 std::string UserTemplatePath(const UserDataEnvironment& env) {

@@ -23,8 +23,7 @@ struct UserDataEnvironment {
 
 UserDataEnvironment ProcessUserDataEnvironment();
 
-// $XDG_DATA_HOME/orvane (~/.local/share/orvane when it is unset or not an
-// absolute path); empty when neither variable gives a folder.
+// The user's data folder (platform/user_folders.h) for this environment.
 std::string UserDataFolder(const UserDataEnvironment& env);
 // The table the device looks for: ORVANE_VOICE_TEMPLATES when set, else
 // voice_templates.bin in the user data folder.

@@ -133,6 +133,18 @@ TEST(KeysCommand, ScreenshotThatCannotBeWrittenFailsAfterTheJson) {
   EXPECT_EQ(run.err, "orvane keys: could not write the screenshot /nonexistent/folder/shot.png\n");
 }
 
+// Run by its bare name through PATH, from another folder, as an installed program is: it still
+// finds the module beside it.
+TEST(KeysCommand, ScreenshotModuleIsFoundWhenRunByNameThroughPath) {
+  const ScratchFolder scratch;
+  const std::filesystem::path program(ORVANE_BIN);
+  const std::string shot = scratch.path() + "/shot.png";
+  const std::string command = "cd " + scratch.path() + " && PATH=" + program.parent_path().string() + ":$PATH " +
+                              program.filename().string() + " keys --screenshot " + shot + " A >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 struct CliCase {
   const char* name;
   std::string args;

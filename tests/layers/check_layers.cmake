@@ -4,7 +4,7 @@
 # The stack, lowest layer first; folders of one layer (joined by |) are peers and do not include
 # each other.
 set(LAYERS
-  codepage|results|modules
+  codepage|results|platform
   textentry|imaging|voice
   facedetect
   reference

@@ -17,4 +17,8 @@ struct SiblingModule {
 // entry point `entryName`. Each call loads afresh; callers keep what they got.
 SiblingModule LoadSiblingModule(const char* fileName, const char* entryName);
 
+// The folder of the running program, from the executable the system started (not from how the
+// program was named on the command line, which may be a bare name found through PATH).
+std::string ProgramFolder();
+
 }  // namespace orvane
