@@ -30,7 +30,7 @@ constexpr const char* kUsage = "usage: orvane keys [--trace] [--script FILE] [--
 class HeadlessDevice : public DeviceServices {
  public:
   bool IsDetectionRunning() override { return false; }
-  bool OpenPane(Pane) override { return false; }
+  bool OpenPane(Pane, const std::optional<std::string>&) override { return false; }
   void ShowScreen() override {}
   void RequestClose() override { m_closed = true; }
 

@@ -83,21 +83,28 @@ bool CFaceDetPane::IsDetectionRunning() {
   return m_engine.worker() != nullptr;
 }
 
-bool CFaceDetPane::OpenAndDetect() {
+bool CFaceDetPane::OpenAndDetect(const std::optional<std::string>& file) {
   UserPrompts& prompts = Prompts();
   static const std::vector<FileFilter> kFilters = {
       {QStringLiteral("Images (*.JPG;*.BMP)"), QStringLiteral("*.jpg;*.BMP")},
       {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")},
   };
-  QString path;
-  if (!prompts.OpenFile(this, kFilters, &path)) return false;
+  std::string fileName;
+  if (file) {
+    fileName = *file;
+  } else {
+    QString path;
+    if (!prompts.OpenFile(this, kFilters, &path)) return false;
+    fileName = QFile::encodeName(path).toStdString();
+  }
 
-  const std::string fileName = QFile::encodeName(path).toStdString();
   const FaceOutcome outcome = StartFaceCommand(m_engine, fileName);
   if (outcome != FaceOutcome::kStarted) {
     prompts.Message(this, QString::fromLatin1(FaceOutcomeMessage(outcome)));
     return false;
   }
+  // The image loader's note about the file (a photograph cut short, say) goes here once it gives one.
+  SetOpenedFile(fileName);
   m_photoPath = fileName;
   if (m_referenceShown) UpdateReference();
   return true;

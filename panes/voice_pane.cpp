@@ -48,7 +48,7 @@ CVoicePane::~CVoicePane() {
   m_clip.Release();
 }
 
-bool CVoicePane::OpenAndRecognize() {
+bool CVoicePane::OpenAndRecognize(const std::optional<std::string>& file) {
   // Stops a recording that still plays.
   if (!m_clip.IsEmpty()) m_clip.Release();
   UserPrompts& prompts = Prompts();
@@ -56,8 +56,14 @@ bool CVoicePane::OpenAndRecognize() {
       {QStringLiteral("Waves (*.wav;*.wave)"), QStringLiteral("*.wav;*.wave")},
       {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")},
   };
-  QString path;
-  if (!prompts.OpenFile(this, kFilters, &path)) return false;
+  std::string fileName;
+  if (file) {
+    fileName = *file;
+  } else {
+    QString path;
+    if (!prompts.OpenFile(this, kFilters, &path)) return false;
+    fileName = QFile::encodeName(path).toStdString();
+  }
 
   // Chosen afresh each time, so a table enrolled meanwhile answers at once.
   m_templates = ChooseTemplates(ProcessUserDataEnvironment());
@@ -68,12 +74,13 @@ bool CVoicePane::OpenAndRecognize() {
 
   VoiceCommandResult result;
   // Played as loaded; a failed playback (no device) is ignored.
-  const VoiceOutcome outcome = RecognizeVoiceCommand(m_clip, QFile::encodeName(path).toStdString(),
-                                                     VoicePlayback::kPlayWhenLoaded, m_templates, result);
+  const VoiceOutcome outcome =
+      RecognizeVoiceCommand(m_clip, fileName, VoicePlayback::kPlayWhenLoaded, m_templates, result);
   if (outcome != VoiceOutcome::kRecognized) {
     prompts.Message(this, QString::fromLatin1(VoiceOutcomeMessage(outcome)));
     return false;
   }
+  SetOpenedFile(fileName);
   if (m_pStatus) m_pStatus->SetText(result.status);
   PlotResult(result);
   repaint();

@@ -108,9 +108,16 @@ void KeyRouter::ClearPrefix() {
   UpdateStatusLine();
 }
 
-void KeyRouter::ShowPane(Pane which) {
+bool KeyRouter::OpenFile(Pane which, const std::string& file) {
+  if (m_device.IsDetectionRunning()) return false;
+  return ShowPane(which, file);
+}
+
+bool KeyRouter::ShowPane(Pane which, const std::optional<std::string>& file) {
   m_state.m_bPaneShown = 1;
-  if (!m_device.OpenPane(which)) ClosePane();
+  if (m_device.OpenPane(which, file)) return true;
+  ClosePane();
+  return false;
 }
 
 void KeyRouter::ClosePane() {

@@ -6,6 +6,7 @@
 // window are reached through DeviceServices.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,13 @@ class KeyRouter {
   // The status line text the state gives (GBK).
   std::string StatusLineText() const;
 
-  void ShowPane(Pane which);
+  // What $F or $V does once a file is chosen in the pane's dialog, with `file` given instead (a
+  // drop, a script, a host's call): one rule for both. False when the pane declined, or while a
+  // detection runs (keys wait for it too).
+  bool OpenFile(Pane which, const std::string& file);
+
+  // Shows the pane with its command's result; without a file the pane asks for one.
+  bool ShowPane(Pane which, const std::optional<std::string>& file = std::nullopt);
   void ClosePane();
 
   const KeyRouterState& state() const { return m_state; }

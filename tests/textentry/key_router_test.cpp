@@ -94,6 +94,33 @@ TEST(KeyRouter, KeysAreDroppedWhileDetectionRuns) {
   EXPECT_EQ(d.Screen(), "H");
 }
 
+// A file given to a pane is the pane key with that file chosen in its dialog: the same state
+// after it, shown or declined, and the same wait for a running detection.
+TEST(KeyRouter, OpenFileIsThePaneKeyWithItsFileGiven) {
+  for (const bool accepts : {true, false}) {
+    SCOPED_TRACE(accepts ? "shown" : "declined");
+    Device byKey, byFile;
+    for (Device* d : {&byKey, &byFile}) {
+      d->device.paneAccepts = accepts;
+      d->Keys({"@", "N", "I"});
+    }
+    byKey.Keys({"$F"});
+    EXPECT_EQ(byFile.router.OpenFile(Pane::kFace, "photo.jpg"), accepts);
+    EXPECT_EQ(byFile.device.files, std::vector<std::string>{"photo.jpg"});
+    EXPECT_EQ(byKey.device.files, std::vector<std::string>{""});
+    EXPECT_EQ(byFile.State().m_bPaneShown, byKey.State().m_bPaneShown);
+    EXPECT_EQ(byFile.Status(), byKey.Status());
+    byKey.Keys({"H"});
+    byFile.Keys({"H"});
+    EXPECT_EQ(byFile.Screen(), byKey.Screen());
+    EXPECT_EQ(byFile.Status(), byKey.Status());
+  }
+  Device busy;
+  busy.device.detectionRunning = true;
+  EXPECT_FALSE(busy.router.OpenFile(Pane::kVoice, "word.wav"));
+  EXPECT_TRUE(busy.device.opened.empty());
+}
+
 TEST(KeyRouter, PaneShownUntilNextKeyWhichDoesNothingElse) {
   Device d;
   d.Keys({"$V"});

@@ -12,31 +12,14 @@
 #include "registration/registry_store.h"
 #include "registration/server_lookup.h"
 #include "tests/registration/temp_data_home.h"
+#include "tests/varnock/varnock_library.h"
 
 namespace orvane::registration {
 namespace {
 
-struct Entries {
-  DllRegisterServerFn registerServer = nullptr;
-  DllUnregisterServerFn unregisterServer = nullptr;
-  DllGetClassObjectFn getClassObject = nullptr;
-  DllCanUnloadNowFn canUnloadNow = nullptr;
-};
+using Entries = orvane::testing::VarnockEntries;
 
-// Loaded once and kept, as the host keeps it: its widgets' classes must outlive them.
-const Entries& Library() {
-  static Entries entries = [] {
-    Entries e;
-    void* handle = ::dlopen(VARNOCK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return e;
-    e.registerServer = reinterpret_cast<DllRegisterServerFn>(::dlsym(handle, "DllRegisterServer"));
-    e.unregisterServer = reinterpret_cast<DllUnregisterServerFn>(::dlsym(handle, "DllUnregisterServer"));
-    e.getClassObject = reinterpret_cast<DllGetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));
-    e.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(::dlsym(handle, "DllCanUnloadNow"));
-    return e;
-  }();
-  return entries;
-}
+const Entries& Library() { return orvane::testing::VarnockLibrary(); }
 
 std::string RealPath(const char* path) {
   char* resolved = ::realpath(path, nullptr);
