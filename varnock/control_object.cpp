@@ -11,7 +11,7 @@
 #include "control/orvane_ctrl.h"
 #include "panes/face_det_pane.h"
 #include "panes/voice_pane.h"
-#include "platform/readable_file.h"
+#include "platform/regular_file.h"
 #include "registration/identity.h"
 #include "registration/module_state.h"
 #include "varnock/prop_sheet.h"
@@ -179,11 +179,11 @@ class ControlObject final : public com::IDispatchString,
   }
 
   // What the pane's dialog could never give (a missing, unreadable or special file) is refused
-  // here, with why, before the pane sees it; the rest goes the dialog's way.
+  // here, with why ("PATH: REASON"), before the pane sees it; the rest goes the dialog's way.
   HRESULT OpenFile(Pane which, std::u16string_view path, com::IValueSink* value) {
     const std::string file = QFile::encodeName(QString::fromStdU16String(std::u16string(path))).toStdString();
-    const std::string why = WhyNotReadableFile(file);
-    if (!why.empty()) {
+    std::string why;
+    if (!OpenRegularFile(file, why).valid()) {
       Give(value, Utf16(QString::fromLocal8Bit(why)));
       return E_INVALIDARG;
     }

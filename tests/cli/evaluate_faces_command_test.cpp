@@ -47,7 +47,7 @@ QImage DrawnFace() {
       // The template's face fills its middle 23 of 39 pixels; that square spans the oval's width.
       const int tx = std::clamp(static_cast<int>(19.5 + dx * 11.5), 0, shading.width() - 1);
       const int ty = std::clamp(static_cast<int>(19.5 + (y - cy) / rx * 11.5), 0, shading.height() - 1);
-      const double level = 0.6 + 0.5 * qGray(shading.pixel(tx, ty)) / 255.0;
+      const double level = 0.4 + 0.9 * qGray(shading.pixel(tx, ty)) / 255.0;
       const auto channel = [level](double skin) { return std::min(255, static_cast<int>(255 * skin * level)); };
       image.setPixel(x, y, qRgb(channel(0.88), channel(0.67), channel(0.55)));
     }

@@ -287,15 +287,15 @@ TEST_F(ControlInterface, FilesNoDialogWouldGiveAreRefusedWithWhy) {
     const char* why;
   } cases[] = {
       {kDispIdOpenPhoto, m_files.filePath(QStringLiteral("missing.jpg")), "No such file or directory"},
-      {kDispIdOpenPhoto, m_files.path(), "not a regular file"},
-      {kDispIdOpenRecording, pipe, "not a regular file"},
+      {kDispIdOpenPhoto, m_files.path(), "Is a directory"},
+      {kDispIdOpenRecording, pipe, "not a regular file (a FIFO)"},
       {kDispIdOpenRecording, QString(), "No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
     TextSink why;
     EXPECT_EQ(Open(c.member, c.path, &why), E_INVALIDARG);
-    EXPECT_EQ(why.value, QString::fromLatin1(c.why));
+    EXPECT_EQ(why.value, c.path + QStringLiteral(": ") + QString::fromLatin1(c.why));
     EXPECT_FALSE(Yes(kDispIdPaneShown));
   }
   QApplication::processEvents();

@@ -4,17 +4,14 @@
   resources/face_template_201.bmp  39 x 39 grey average upright face, centred on (19, 19)
   resources/face_mask_202.bmp      39 x 39 weight mask for comparing windows with the template
 
-Both are 24-bit bottom-up BMP files with blue = green = red. The template is the average of the
-real faces of fit_faces.txt (photographs from Debian packages), aligned on the eyes as the 19 x 19
-search window and the face engine's tilt model expect them (eyes about 11 px apart on row 4.5 of
-the window), grey, mirrored. Rows and columns 0-7 and 31-38 are background 74; values within the
-face square lie in 49...197.
+Both are 24-bit bottom-up BMP files with blue = green = red. The face is a reasoned model of an
+average frontal face as seen through the 19 x 19 search window (eyes about 11 px apart on row 4.5
+of the window, mouth 11 px below them, brows, nose, cheeks and the darker borders of the face),
+blurred like a downscaled photograph. Its ring profile follows the face engine's tilt model.
+Rows and columns 0-7 and 31-38 are background 74; values within the face lie in 49...197.
 
-Deterministic; needs Debian's python3-pil and python3-numpy, and fetches the photographs' packages
-with apt-get download as evaluate.py does:
-  /usr/bin/python3 tools/face_model/make_face_model.py [--leave-out FOLD] [OUTPUT_DIR] [CACHE_DIR]
-(default: resources/, /tmp/orvane-face-photos; --leave-out drops one fold's faces, for
-evaluate_folds.py).
+Deterministic, Python 3 standard library only:
+  python3 tools/face_model/make_face_model.py [OUTPUT_DIR]   (default: resources/)
 """
 import math
 import os
@@ -28,81 +25,93 @@ FACE_LO, FACE_HI = 8, 30      # rows and columns that may differ from the backgr
 MASK_LO, MASK_HI = 9, 29      # the mask's weighted square
 
 
-# Where the template's eyes lie (column, row of the 39 x 39 bitmap, pixel centres): about 11
-# pixels apart and 4.5 rows below the top of the 19 x 19 search window (rows and columns
-# 10...28), as the face engine's ring-profile tilt model expects them.
-LEFT_EYE = (13.5, 14.5)
-RIGHT_EYE = (24.5, 14.5)
-# Eyes of a face listed without them, as parts of its box's width (the box frames the face as
-# the development boxes do).
-DEFAULT_EYES = ((0.31, 0.39), (0.69, 0.39))
-SUPERSAMPLE = 8
+def blob(x, y, cx, cy, rx, ry):
+    """Smooth bump, 1 at the centre, about 0.37 at the ellipse (rx, ry)."""
+    d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+    return math.exp(-d)
 
 
-def read_faces(path, fold_left_out=None):
-    faces = []
-    for line in open(path):
-        if not line.strip() or line.startswith('#'):
-            continue
-        package, name, fold, x, y, w, *eyes = line.split()
-        if fold_left_out is not None and fold == fold_left_out:
-            continue
-        x, y, w = float(x), float(y), float(w)
-        if eyes == ['-']:
-            eyes = [x + DEFAULT_EYES[0][0] * w, y + DEFAULT_EYES[0][1] * w,
-                    x + DEFAULT_EYES[1][0] * w, y + DEFAULT_EYES[1][1] * w]
-        faces.append((package, name, tuple(float(v) for v in eyes)))
-    return faces
+def smoothstep(e0, e1, v):
+    t = min(1.0, max(0.0, (v - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
 
 
-def aligned_face(grey, eyes):
-    """The photograph's grey values sampled onto the 39 x 39 grid so that its eyes fall on
-    LEFT_EYE and RIGHT_EYE (a similarity transform), each pixel the mean of 8 x 8 bilinear
-    samples so that a large face is downscaled without aliasing."""
-    import numpy as np
-    # Pixel centres: the photograph's pixel k covers [k, k + 1) in the eye coordinates.
-    src = np.array([[eyes[0] - 0.5, eyes[1] - 0.5], [eyes[2] - 0.5, eyes[3] - 0.5]])
-    dst = np.array([LEFT_EYE, RIGHT_EYE])
-    ds, dd = src[1] - src[0], dst[1] - dst[0]
-    scale = np.hypot(*ds) / np.hypot(*dd)
-    angle = math.atan2(ds[1], ds[0]) - math.atan2(dd[1], dd[0])
-    c, s = scale * math.cos(angle), scale * math.sin(angle)
-    offsets = (np.arange(SUPERSAMPLE) + 0.5) / SUPERSAMPLE - 0.5
-    grid = np.arange(SIZE)[:, None] + offsets[None, :]
-    gy, gx = np.meshgrid(grid.ravel(), grid.ravel(), indexing='ij')
-    u, v = gx - dst[0, 0], gy - dst[0, 1]
-    px = src[0, 0] + c * u - s * v
-    py = src[0, 1] + s * u + c * v
-    h, w = grey.shape
-    px = np.clip(px, 0, w - 1.001)
-    py = np.clip(py, 0, h - 1.001)
-    x0, y0 = np.floor(px).astype(int), np.floor(py).astype(int)
-    fx, fy = px - x0, py - y0
-    val = ((1 - fx) * (1 - fy) * grey[y0, x0] + fx * (1 - fy) * grey[y0, x0 + 1]
-           + (1 - fx) * fy * grey[y0 + 1, x0] + fx * fy * grey[y0 + 1, x0 + 1])
-    return val.reshape(SIZE, SUPERSAMPLE, SIZE, SUPERSAMPLE).mean(axis=(1, 3))
+def face_value(x, y):
+    """Brightness of the sharp model at display position (x right, y down), before blurring.
+
+    The search window is the central 19 x 19 (rows and columns 10...28): it reaches from the brows
+    to just below the mouth and from the outer corner of one eye to the other, as the tilt
+    model's ring profile expects (eyes about 45 degrees above the horizontal from the centre).
+    """
+    # Face oval: wider and taller than the window, so cheeks and forehead fill the square.
+    ox, oy, ax, ay = 19.0, 19.8, 12.6, 14.8
+    r = math.hypot((x - ox) / ax, (y - oy) / ay)
+    inside = 1.0 - smoothstep(0.82, 1.0, r)    # soft, shaded border of the face
+
+    skin = 150.0
+    skin += 18.0 * smoothstep(12.5, 9.0, y)                                      # lit forehead
+    skin -= 24.0 * smoothstep(0.6, 0.95, r)                                      # turning sides
+    for sx in (12.8, 25.2):                                                      # cheeks
+        skin += 18.0 * blob(x, y, sx, 20.8, 2.8, 2.4)
+    skin += 16.0 * blob(x, y, 19.0, 17.5, 1.2, 4.0)                              # nose ridge
+    skin += 14.0 * blob(x, y, 19.0, 21.0, 1.7, 1.3)                              # nose tip
+    for ex in (13.5, 24.5):
+        skin -= 38.0 * blob(x, y, ex, 14.4, 3.4, 2.3)                            # eye sockets
+        skin -= 60.0 * blob(x, y, ex, 14.6, 1.8, 1.0)                            # eyes
+        skin -= 46.0 * blob(x, y, ex - 0.2 * (ex - 19) / 5.5, 11.9, 2.9, 0.8)    # brows
+    for nx in (17.3, 20.7):
+        skin -= 30.0 * blob(x, y, nx, 22.3, 0.8, 0.6)                            # nostrils
+    skin -= 18.0 * blob(x, y, 19.0, 22.8, 3.0, 0.7)                              # under the nose
+    skin -= 66.0 * blob(x, y, 19.0, 25.4, 3.6, 0.9)                              # mouth
+    skin += 12.0 * blob(x, y, 19.0, 27.0, 2.6, 0.8)                              # lower lip
+    skin -= 20.0 * blob(x, y, 19.0, 28.8, 2.8, 0.8)                              # shadow below lip
+
+    # Outside the oval: the background grey of the bitmap.
+    return BACKGROUND + (skin - BACKGROUND) * inside
 
 
-def make_template(faces, photo_root):
-    """Average of the listed faces and their mirror images, each brought to a mean of 0 and a
-    spread of 1 over the face square first so that dark, pale and sepia prints weigh alike."""
-    import numpy as np
-    from PIL import Image
-    inner = (slice(FACE_LO, FACE_HI + 1), slice(FACE_LO, FACE_HI + 1))
-    total = np.zeros((SIZE, SIZE))
-    for package, name, eyes in faces:
-        rgb = np.asarray(Image.open(os.path.join(photo_root, package) + name).convert('RGB')).astype(float)
-        grey = (rgb[..., 2] + rgb[..., 1] + 2 * rgb[..., 0]) / 4   # the face engine's grey
-        face = aligned_face(grey, eyes)
-        for view in (face, face[:, ::-1]):
-            part = view[inner]
-            total += (view - part.mean()) / part.std()
-    part = total[inner]
-    lo, hi = part.min(), part.max()
-    out = [[BACKGROUND] * SIZE for _ in range(SIZE)]
-    for y in range(FACE_LO, FACE_HI + 1):
-        for x in range(FACE_LO, FACE_HI + 1):
-            out[y][x] = int(round(49 + (total[y, x] - lo) * (197 - 49) / (hi - lo)))
+def gaussian_kernel(sigma, radius):
+    k = [math.exp(-(i * i) / (2 * sigma * sigma)) for i in range(-radius, radius + 1)]
+    s = sum(k)
+    return [v / s for v in k]
+
+
+def blur(img, sigma):
+    radius = 2
+    k = gaussian_kernel(sigma, radius)
+    n = len(img)
+    tmp = [[sum(k[j + radius] * img[y][min(n - 1, max(0, x + j))] for j in range(-radius, radius + 1))
+            for x in range(n)] for y in range(n)]
+    return [[sum(k[j + radius] * tmp[min(n - 1, max(0, y + j))][x] for j in range(-radius, radius + 1))
+             for x in range(n)] for y in range(n)]
+
+
+def make_template():
+    # Supersample each pixel 4 x 4, then blur as a camera and downscaling would.
+    sharp = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            acc = 0.0
+            for sy in range(4):
+                for sx in range(4):
+                    acc += face_value(x + (sx + 0.5) / 4 - 0.5, y + (sy + 0.5) / 4 - 0.5)
+            row.append(acc / 16)
+        sharp.append(row)
+    soft = blur(sharp, 0.7)
+    # The face's values are spread over 49...197 (the engine stretches each template anyway).
+    inner = [soft[y][x] for y in range(FACE_LO, FACE_HI + 1) for x in range(FACE_LO, FACE_HI + 1)]
+    lo, hi = min(inner), max(inner)
+    out = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            if FACE_LO <= x <= FACE_HI and FACE_LO <= y <= FACE_HI:
+                v = int(round(49 + (soft[y][x] - lo) * (197 - 49) / (hi - lo)))
+            else:
+                v = BACKGROUND
+            row.append(v)
+        out.append(row)
     return out
 
 
@@ -155,19 +164,9 @@ def write_bmp(path, rows):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    args = sys.argv[1:]
-    fold_left_out = None
-    if args[:1] == ['--leave-out']:
-        fold_left_out, args = args[1], args[2:]
-    out_dir = args[0] if args else os.path.join(root, 'resources')
-    cache = args[1] if len(args) > 1 else os.path.join('/tmp', 'orvane-face-photos')
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'resources')
     os.makedirs(out_dir, exist_ok=True)
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    from evaluate import fetch
-    faces = read_faces(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fit_faces.txt'),
-                       fold_left_out)
-    fetch(sorted({package for package, _, _ in faces}), cache)
-    template = make_template(faces, cache)
+    template = make_template()
     mask = make_mask()
     write_bmp(os.path.join(out_dir, 'face_template_201.bmp'), template)
     write_bmp(os.path.join(out_dir, 'face_mask_202.bmp'), mask)
@@ -177,7 +176,7 @@ def main():
     outer = sum(1 for row in mask for v in row if 4 <= v <= 79)
     cut = [v for row in mask[10:29] for v in row[10:29]]
     spread = sum(cut) ** 2 / sum(v * v for v in cut)
-    print(f'template: {len(faces)} faces, {differ} pixels differ from {BACKGROUND}, values {min(vals)}...{max(vals)}')
+    print(f'template: {differ} pixels differ from {BACKGROUND}, values {min(vals)}...{max(vals)}')
     print(f'mask: {inner} weights 80...{max(max(r) for r in mask)}, {outer} weights 4...79, '
           f'(sum w)^2 / sum w^2 of the window {spread:.1f}')
 
