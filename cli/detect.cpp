@@ -8,15 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "cli/command_reports.h"
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
-#include "codepage/gbk.h"
 #include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
 #include "imaging/dib_image.h"
@@ -47,37 +46,6 @@ bool ParseArgs(int argc, char** argv, DetectArgs& args) {
   return args.file != nullptr;
 }
 
-// What the worker told: its status texts and, once, its regions and faces.
-struct DetectReport {
-  std::mutex textsLock;
-  std::vector<std::string> texts;
-  std::vector<RegionRect> regions;
-  std::vector<FaceEngine::MarkedFace> faces;
-
-  void Attach(FaceEngine& engine) {
-    engine.SetStatusSink([this](const std::string& text) {
-      std::lock_guard hold(textsLock);
-      texts.push_back(text);
-    });
-    engine.SetResultSink([this](const std::vector<RegionRect>& r, const std::vector<FaceEngine::MarkedFace>& f) {
-      regions = r;
-      faces = f;
-    });
-  }
-};
-
-std::string Rect(const RegionRect& r) {
-  return "[" + std::to_string(r.x0) + "," + std::to_string(r.y0) + "," + std::to_string(r.x1) + "," +
-         std::to_string(r.y1) + "]";
-}
-
-std::string FaceJson(const FaceEngine::MarkedFace& face) {
-  const RegionRect& r = face.rect;
-  return "{\"x0\":" + std::to_string(r.x0) + ",\"y0\":" + std::to_string(r.y0) + ",\"x1\":" + std::to_string(r.x1) +
-         ",\"y1\":" + std::to_string(r.y1) + ",\"tilt\":" + std::to_string(face.tilt) +
-         ",\"label\":" + JsonString(gbk::ToUtf8(face.label)) + "}";
-}
-
 std::string BoxJson(const RegionRect& r) {
   return "{\"x0\":" + std::to_string(r.x0) + ",\"y0\":" + std::to_string(r.y0) + ",\"x1\":" +
          std::to_string(r.x1) + ",\"y1\":" + std::to_string(r.y1) + "}";
@@ -89,16 +57,6 @@ std::string WithReference(std::string json, const std::vector<RegionRect>& boxes
   for (size_t i = 0; i < boxes.size(); ++i) list += (i ? "," : "") + BoxJson(boxes[i]);
   json.insert(json.rfind('}'), list + "]");
   return json;
-}
-
-std::string ReportJson(uint32_t width, uint32_t height, const DetectReport& report) {
-  std::string json = "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + ",\"regions\":[";
-  for (size_t i = 0; i < report.regions.size(); ++i) json += (i ? "," : "") + Rect(report.regions[i]);
-  json += "],\"faces\":[";
-  for (size_t i = 0; i < report.faces.size(); ++i) json += (i ? "," : "") + FaceJson(report.faces[i]);
-  json += "],\"marked\":" + std::to_string(report.faces.size()) + ",\"status\":[";
-  for (size_t i = 0; i < report.texts.size(); ++i) json += (i ? "," : "") + JsonString(gbk::ToUtf8(report.texts[i]));
-  return json + "]}\n";
 }
 
 // Saves one of the engine's bitmaps without taking it from the engine.
@@ -138,7 +96,7 @@ int Detect(int argc, char** argv) {
   KeepQtNoticesQuiet();
 
   FaceEngine engine;
-  DetectReport report;
+  FaceReport report;
   report.Attach(engine);
   const FaceOutcome outcome = StartFaceCommand(engine, args.file);
   if (outcome == FaceOutcome::kLoadFailed || outcome == FaceOutcome::kTooLarge) {
@@ -150,14 +108,14 @@ int Detect(int argc, char** argv) {
     return 1;
   }
   engine.WaitForWorker();
-  std::string json = ReportJson(engine.width(), engine.height(), report);
+  std::string json = FaceReportJson(engine.width(), engine.height(), report);
   // A reference that cannot run leaves the device's report whole (without "reference") and says why.
   ReferenceFaces reference;
   if (args.reference) {
     reference = FindReferenceFacesInFile(args.file);
     if (reference.error.empty()) json = WithReference(json, reference.boxes);
   }
-  std::fputs(json.c_str(), stdout);
+  std::fputs((json + "\n").c_str(), stdout);
 
   int status = 0;
   if (!reference.error.empty()) {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "cli/command_reports.h"
 #include "cli/commands.h"
 #include "cli/json.h"
-#include "codepage/gbk.h"
 #include "voice/voice_command.h"
 
 namespace orvane::cli {
@@ -48,14 +48,9 @@ int RunRecognize(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", VoiceOutcomeMessage(outcome));
     return 1;
   }
-  std::string line = "{\"word\":" + JsonString(gbk::ToUtf8(result.word)) +
-                     ",\"word_index\":" + std::to_string(result.wordIndex) +
-                     ",\"template\":" + std::to_string(result.templateIndex) +
-                     ",\"score\":" + JsonNumber(result.score) +
-                     ",\"frames\":" + std::to_string(result.utterance.frameCount) +
-                     ",\"status\":" + JsonString(gbk::ToUtf8(result.status));
-  if (!tablePath.empty()) line += ",\"templates\":" + JsonString(tablePath);
-  std::fputs((line + "}\n").c_str(), stdout);
+  std::string line = VoiceResultJson(result);
+  if (!tablePath.empty()) line.insert(line.size() - 1, ",\"templates\":" + JsonString(tablePath));
+  std::fputs((line + "\n").c_str(), stdout);
   return 0;
 }
 

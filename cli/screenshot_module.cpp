@@ -10,10 +10,12 @@
 
 int OrvaneSaveDeviceScreenshot(const char* path, OrvaneNextKey next, void* context) {
   const auto app = orvane::cli::EnsureOffscreenApplication<QApplication>();
-  const QImage shot = orvane::cli::RenderDevice([&](std::string& key) {
-    const char* given = next(context);
+  const QImage shot = orvane::cli::RenderDevice([&](std::string& key, std::string& file) {
+    const char* givenFile = nullptr;
+    const char* given = next(context, &givenFile);
     if (given == nullptr) return false;
     key = given;
+    file = givenFile ? givenFile : "";
     return true;
   });
   return shot.save(QString::fromLocal8Bit(path), "PNG") ? 0 : -1;

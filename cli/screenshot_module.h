@@ -5,8 +5,9 @@
 
 extern "C" {
 
-// The next key of a session, or null at its end; the text stays valid until the next call.
-typedef const char* (*OrvaneNextKey)(void* context);
+// The next key of a session, or null at its end; `*file` receives the file a pane key's step
+// opens (null for a key alone). The texts stay valid until the next call.
+typedef const char* (*OrvaneNextKey)(void* context, const char** file);
 
 // Presses the keys `next` gives (with `context`), one at a time as it gives them, on the device
 // control laid out at its page size, painted offscreen (a widget application is made when the

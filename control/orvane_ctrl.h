@@ -31,8 +31,9 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   explicit COrvaneCtrl(QWidget* parent = nullptr);
   ~COrvaneCtrl() override;
 
-  // Dispatch methods; text is the device's narrow GBK text.
-  void SendKey(std::string_view key) { m_router.SendKey(key); }
+  // Dispatch methods; text is the device's narrow GBK text. False for a key dropped while a
+  // detection runs.
+  bool SendKey(std::string_view key) { return m_router.SendKey(key); }
   void Print(std::string_view text) { m_wndScreen->SetText(text); }
   // The pane's command on `file` (local 8-bit encoding), as if chosen in its dialog.
   bool OpenFile(Pane which, const std::string& file) { return m_router.OpenFile(which, file); }

@@ -9,6 +9,7 @@
 #include <future>
 
 #include "host/control_library.h"
+#include "host/device_bus.h"
 #include "host/engine_notices.h"
 #include "host/page_location.h"
 #include "host/startup.h"
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trovik: control library %s\ntrovik: device page %s\n", library.path().c_str(),
                  qPrintable(search.page));
   }
+
+  // Scripts reach the running device on the session bus; without one it runs all the same.
+  QString noBus;
+  if (!dlg.bus()->Register(&noBus) && notices == orvane::EngineNotices::kShown)
+    std::fprintf(stderr, "trovik: not on the session bus: %s\n", qPrintable(noBus));
 
   // Shown without a modal loop of its own, so that the image box, the file dialogs and the
   // messages it opens all take input while it is on the screen.

@@ -15,12 +15,13 @@
 #include <QWebEngineView>
 
 #include "host/about_dlg.h"
+#include "host/device_bus.h"
 #include "host/device_outline.h"
 #include "host/keyboard_map.h"
 #include "host/page_bridge.h"
 #include "host/startup_marks.h"
 #include "host/workbench.h"
-#include "panes/voice_training_dialog.h"
+#include "host/voice_training_dialog.h"
 #include "registration/identity.h"
 #include "registration/server_lookup.h"
 
@@ -48,7 +49,8 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
           m_view,
           [](const com::Guid& clsid) { return registration::FindInprocServer(clsid).value_or(std::string()); },
           this)),
-      m_workbench(new Workbench(this, m_view, m_bridge)) {
+      m_workbench(new Workbench(this, m_view, m_bridge)),
+      m_bus(new DeviceBus(m_bridge, m_workbench, this)) {
   InitHostResources();
   m_hIcon = QIcon(QStringLiteral(":/host/trovik.svg"));
   setWindowIcon(m_hIcon);
@@ -118,9 +120,10 @@ bool CTrovikDlg::eventFilter(QObject* watched, QEvent* event) {
     reject();
     return true;
   }
-  const QStringList deviceKeys = DeviceKeysFor(key->key(), key->modifiers());
-  if (deviceKeys.isEmpty()) return false;
-  for (const QString& deviceKey : deviceKeys) m_bridge->SendDeviceKey(deviceKey);
+  if (!IsDeviceKeyboardKey(key->key(), key->modifiers())) return false;
+  // Enter and the arrows depend on what the device is doing: asked of it, as any host would.
+  for (const QString& deviceKey : DeviceKeysFor(key->key(), key->modifiers(), m_bridge->device()->InputState()))
+    m_bridge->SendDeviceKey(deviceKey);
   return true;
 }
 
@@ -155,7 +158,7 @@ QPoint CTrovikDlg::KeyboardMenuPoint() const {
 }
 
 void CTrovikDlg::ShowAbout() {
-  CTrovikAboutDlg about(this);
+  CTrovikAboutDlg about(m_bus->serviceName(), this);
   about.exec();
 }
 

@@ -13,6 +13,7 @@ class QWebChannel;
 
 namespace orvane {
 
+class DeviceBus;
 class PageBridge;
 class Workbench;
 
@@ -30,6 +31,8 @@ class CTrovikDlg : public QDialog {
   QWebEngineView* view() const { return m_view; }
   PageBridge* bridge() const { return m_bridge; }
   Workbench* workbench() const { return m_workbench; }
+  // The device on the session bus, once the program has put it there (DeviceBus::Register).
+  DeviceBus* bus() const { return m_bus; }
 
  signals:
   // The page finished loading (ok is false for the browser's error page).
@@ -55,6 +58,7 @@ class CTrovikDlg : public QDialog {
   QWebChannel* m_channel;
   PageBridge* m_bridge;
   Workbench* m_workbench;
+  DeviceBus* m_bus;
 };
 
 }  // namespace orvane

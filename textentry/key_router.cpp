@@ -33,17 +33,18 @@ KeyRouter::KeyRouter(TextTarget& screen, TextTarget& status, DeviceServices& dev
   for (int i = 0; i < tables.syllables.rows; ++i) m_syllableLengths[i] = U16Length(tables.syllables.values[i]);
 }
 
-void KeyRouter::SendKey(std::string_view key) {
+bool KeyRouter::SendKey(std::string_view key) {
   const char ch = key.empty() ? '\0' : key[0];
   if (ch == '=') {
     m_device.RequestClose();
-    return;
+    return true;
   }
-  if (m_device.IsDetectionRunning()) return;
-  if (OnPaneKey(key) || OnPrefixKey(ch)) return;
+  if (m_device.IsDetectionRunning()) return false;
+  if (OnPaneKey(key) || OnPrefixKey(ch)) return true;
   DispatchKey(ch);
   // The prefix applies to one key only.
   ClearPrefix();
+  return true;
 }
 
 bool KeyRouter::OnPaneKey(std::string_view key) {

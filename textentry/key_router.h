@@ -32,8 +32,9 @@ class KeyRouter {
   KeyRouter& operator=(const KeyRouter&) = delete;
 
   // One key code from the device's page: only its first character counts, and
-  // its second after '$'.
-  void SendKey(std::string_view key);
+  // its second after '$'. False when the key was dropped: keys wait for nobody
+  // while a face detection runs (only '=' still closes the device).
+  bool SendKey(std::string_view key);
 
   // Rebuilds the status line from the state; called after every change.
   void UpdateStatusLine();

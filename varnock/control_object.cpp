@@ -96,10 +96,7 @@ class ControlObject final : public com::IDispatchString,
     switch (dispId) {
       // Script strings reach the device as its own narrow text, and its text leaves as UTF-16.
       case registration::kDispIdSendKey:
-        return Command([&] {
-          m_ctrl->SendKey(gbk::FromUtf16(text));
-          return S_OK;
-        });
+        return Command([&] { return Answer(m_ctrl->SendKey(gbk::FromUtf16(text))); });
       case registration::kDispIdPrint:
         return Command([&] {
           m_ctrl->Print(gbk::FromUtf16(text));

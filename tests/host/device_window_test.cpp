@@ -150,6 +150,43 @@ TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterKeepsTheWindow) {
   EXPECT_FALSE(dlg.isVisible());
 }
 
+// Enter asks the device what it is doing, through the control's interface, before it presses
+// anything: while pinyin is composed it presses nothing, with a list open it closes it and ends the
+// line, and in the cursor menu it ends the line where the arrows left the caret.
+TEST_F(DeviceWindow, EnterEndsTheLineInEachStateWithoutDeletingAnything) {
+  CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
+  dlg.show();
+  const auto control = [&] { return dlg.bridge()->ControlWidget(0); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control() && control()->isVisible(); }, 30000));
+  QPlainTextEdit* screen = Find(control(), "Screen");
+  ASSERT_NE(screen, nullptr);
+  DeviceClient* device = dlg.bridge()->device();
+  QTest::keyClicks(screen, QStringLiteral("wo"));
+  QTest::keyClick(screen, Qt::Key_Return);
+  Click(dlg, QStringLiteral("@"));  // pinyin
+  QTest::keyClicks(screen, QStringLiteral("ni"));
+  ASSERT_EQ(device->InputState().composition, QStringLiteral("ni"));
+  QTest::keyClick(screen, Qt::Key_Return);  // the letters wait for their choice
+  EXPECT_EQ(device->InputState().composition, QStringLiteral("ni"));
+  QTest::keyClick(screen, Qt::Key_1);  // 你, and the list of what may follow it
+  ASSERT_EQ(device->InputState().menu, DeviceInputState::Menu::kCandidates);
+  QTest::keyClick(screen, Qt::Key_Return);
+  EXPECT_EQ(device->ScreenText(), QStringLiteral("wo\r\n你\r\n"));
+  Click(dlg, QStringLiteral("#"));
+  Click(dlg, QStringLiteral("#"));  // the cursor menu
+  QTest::keyClick(screen, Qt::Key_Up);
+  QTest::keyClick(screen, Qt::Key_Up);     // the first line's start
+  QTest::keyClick(screen, Qt::Key_Right);  // after its w
+  QTest::keyClick(screen, Qt::Key_Return);
+  EXPECT_EQ(device->ScreenText(), QStringLiteral("w\r\no\r\n你\r\n"));
+  EXPECT_EQ(device->InputState().menu, DeviceInputState::Menu::kNone);
+  // Outside the menus the arrows press nothing (they used to type l, m, a space or switch modes).
+  QTest::keyClick(screen, Qt::Key_Left);
+  QTest::keyClick(screen, Qt::Key_Down);
+  EXPECT_EQ(device->ScreenText(), QStringLiteral("w\r\no\r\n你\r\n"));
+  EXPECT_TRUE(device->InputState().pinyin);
+}
+
 TEST_F(DeviceWindow, MissingPageShowsTheBrowsersErrorPage) {
   QTemporaryDir empty;
   CTrovikDlg dlg(empty.filePath(QStringLiteral("htmls/main.htm")));

@@ -75,7 +75,7 @@ TEST(KeyRouter, EqualsClosesInEveryState) {
     for (const char* k : s.keys) d.router.SendKey(k);
     d.device.detectionRunning = s.detectionRunning;
     const std::string status = d.Status();
-    d.router.SendKey("=");
+    EXPECT_TRUE(d.router.SendKey("="));  // taken even while a detection runs
     EXPECT_EQ(d.device.closeRequests, 1);
     EXPECT_EQ(d.Status(), status);
   }
@@ -85,12 +85,13 @@ TEST(KeyRouter, KeysAreDroppedWhileDetectionRuns) {
   Device d;
   d.Keys({"#"});
   d.device.detectionRunning = true;
-  d.Keys({"H", "$F", "#", "@"});
+  // Each says it was dropped, so a host can tell (and a recorder leave it out).
+  for (const char* key : {"H", "$F", "#", "@"}) EXPECT_FALSE(d.router.SendKey(key)) << key;
   EXPECT_EQ(d.Screen(), "");
   EXPECT_TRUE(d.device.opened.empty());
   EXPECT_TRUE(d.State().m_bShift);  // still pending for the next accepted key
   d.device.detectionRunning = false;
-  d.Keys({"H"});
+  EXPECT_TRUE(d.router.SendKey("H"));
   EXPECT_EQ(d.Screen(), "H");
 }
 

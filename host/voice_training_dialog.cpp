@@ -1,4 +1,4 @@
-#include "panes/voice_training_dialog.h"
+#include "host/voice_training_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
