@@ -28,6 +28,11 @@ const Command kCommands[] = {
      "  orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n"
      "                                   find the faces in every image of DIR; score them against the boxes"},
     {"enroll", orvane::cli::RunEnroll, "enroll --out TABLE DIR   make a template table from recordings of your voice"},
+    {"remote", orvane::cli::RunRemote,
+     "remote [--instance NAME] keys KEY... | screen | open FILE | screenshot OUT.png | watch\n"
+     "                                   drive a running trovik on the session bus: press keys, print\n"
+     "                                   its screen, open a photograph or recording, save a picture of\n"
+     "                                   the window, print a line per change of the screen"},
 };
 
 // What each key of the device does; the key router decides it by the state it is in.

@@ -4,7 +4,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusError>
 #include <QDialog>
 #include <QDir>
 #include <utility>
@@ -51,16 +50,23 @@ bool DeviceBus::Register(QString* why) {
     *why = bus.lastError().message();
     return false;
   }
+  if (m_bridge->device()->attached())
+    TakeName();
+  else
+    connect(m_bridge->device(), &DeviceClient::attachedToDevice, this, &DeviceBus::TakeName, Qt::SingleShotConnection);
+  return true;
+}
+
+void DeviceBus::TakeName() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
   const QString first = QString::fromLatin1(registration::kBusService);
   for (const QString& name :
        {first, first + QString::fromLatin1(registration::kBusCopyPrefix) + QString::number(::getpid())}) {
     if (bus.registerService(name)) {
       m_serviceName = name;
-      return true;
+      return;
     }
   }
-  *why = bus.lastError().message();
-  return false;
 }
 
 void DeviceBus::Refuse(const char* error, const QString& message) {
@@ -75,7 +81,7 @@ bool DeviceBus::DeviceThere() {
 
 bool DeviceBus::TakeAbsolute(const QString& path) {
   if (!path.isEmpty() && QDir::isAbsolutePath(path)) return true;
-  if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("not an absolute path: '%1'").arg(path));
+  Refuse(registration::kBusErrorNotAbsolute, QStringLiteral("not an absolute path: '%1'").arg(path));
   return false;
 }
 
@@ -175,6 +181,8 @@ bool DeviceBus::Step(PendingCall& call) {
     ReplyError(call, registration::kBusErrorBadFile, why);
   else
     Reply(call, {hr == S_OK});
+  // The pane's refusal is the person's to read, in the window, as a drop's would be.
+  if (hr == S_FALSE && !why.isEmpty()) m_workbench->Tell(why);
   m_calls.pop_front();
   return true;
 }

@@ -7,7 +7,7 @@
 // Keys and files are taken one call after another, each waiting while a face detection runs (the
 // device would drop a key then), so a script's keys after a photograph reach the device as they
 // would after the person watched the result. A reply comes once the call's last key or file is
-// taken; a file's refusal the pane shows in the window is closed by the person first.
+// taken; a file the pane refuses is answered false at once, and its message shown in the window.
 #pragma once
 
 #include <QDBusContext>
@@ -38,9 +38,10 @@ class DeviceBus : public QObject, protected QDBusContext {
   DeviceBus(PageBridge* bridge, Workbench* workbench, QDialog* window);
 
   // Puts the device on the session bus as org.orvane.Trovik, or as org.orvane.Trovik.p<PID> when
-  // another copy has that name. False, with why, when there is no session bus.
+  // another copy has that name. The name is taken once the page's device is there, so a script
+  // that finds the name finds a device that answers. False, with why, when there is no session bus.
   bool Register(QString* why);
-  // The name taken; empty before Register or when it failed.
+  // The name taken; empty until then, or when it could not be taken.
   const QString& serviceName() const { return m_serviceName; }
 
   // The bus's methods, called by the adaptor made from the interface's XML. A refusal is an error
@@ -71,6 +72,7 @@ class DeviceBus : public QObject, protected QDBusContext {
   void Work();
   // One key of the first call, or its file. False when the call must wait.
   bool Step(PendingCall& call);
+  void TakeName();
   void Reply(const PendingCall& call, const QVariantList& values);
   void ReplyError(const PendingCall& call, const char* error, const QString& message);
   // False (with an error reply) for a path not absolute: the caller's folder is not the device's.

@@ -79,9 +79,11 @@ void DeviceClient::Attach(com::IUnknown* control) {
     m_value = nullptr;
   if (!control || Failed(control->QueryInterface(com::IID_IEventSource, reinterpret_cast<void**>(&m_events))))
     m_events = nullptr;
-  if (!m_events) return;
-  m_sink = new EventSink(this);
-  if (Failed(m_events->Advise(m_sink, &m_cookie))) m_cookie = 0;
+  if (m_events) {
+    m_sink = new EventSink(this);
+    if (Failed(m_events->Advise(m_sink, &m_cookie))) m_cookie = 0;
+  }
+  if (attached()) emit attachedToDevice();
 }
 
 void DeviceClient::Detach() {

@@ -33,12 +33,14 @@ class DeviceClient : public QObject {
   // What the pane noted about the file it opened last; empty normally.
   QString FileNote() const;
   // Opens `path` in the pane as if chosen in its dialog. S_OK when the pane shows it, S_FALSE when
-  // it declined (it told the person why, as from its dialog), RPC_E_CALL_REJECTED while a dialog
-  // of the device is open, another failure with the reason in `why` for a file no dialog would
-  // give (missing, unreadable, not a regular file).
+  // it refused the file (its message, word for word as from its dialog, in `why`; the caller tells
+  // the person), RPC_E_CALL_REJECTED while a dialog of the device is open, another failure with the
+  // reason in `why` for a file no dialog would give (missing, unreadable, not a regular file).
   HRESULT OpenFile(Pane pane, const QString& path, QString* why = nullptr) const;
 
  signals:
+  // The client now asks a control.
+  void attachedToDevice();
   // The screen's or the status line's text changed.
   void screenChanged();
   // A pane opened `path` and shows it: chosen in its dialog, dropped, or given by a caller.

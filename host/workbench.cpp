@@ -160,16 +160,20 @@ void Workbench::OpenFile(Pane pane, const QString& path) {
   QString why;
   const HRESULT hr = m_bridge->device()->OpenFile(pane, path, &why);
   if (hr == RPC_E_CALL_REJECTED)
-    Prompts().Message(m_window, QStringLiteral("The device is busy with a dialog: %1 was not opened.").arg(path));
-  else if (Failed(hr))
-    Prompts().Message(m_window, why.isEmpty() ? QStringLiteral("The device cannot open %1.").arg(path) : why);
+    Tell(QStringLiteral("The device is busy with a dialog: %1 was not opened.").arg(path));
+  else if (hr != S_OK && !why.isEmpty())
+    Tell(why);  // the pane's refusal, or the file that cannot be read
 }
 
 void Workbench::ShowFileNote() {
   const QString note = m_bridge->device()->FileNote();
-  if (note.isEmpty()) return;
-  // After the call that opened the file has returned: a message waits for the person.
-  QTimer::singleShot(0, this, [this, note] { Prompts().Message(m_window, note); });
+  if (!note.isEmpty()) Tell(note);
+}
+
+void Workbench::Tell(const QString& text) {
+  // A message waits for the person: the call that has something to say (a drop, a bus call) is
+  // not held by it.
+  QTimer::singleShot(0, this, [this, text] { Prompts().Message(m_window, text); });
 }
 
 bool Workbench::IsOurs(QObject* watched) const {

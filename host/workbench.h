@@ -47,6 +47,8 @@ class Workbench : public QObject {
   void CopyScreenText() const;
   // Opens a dropped file on the device as if chosen in its pane's file dialog, or tells why not.
   void OpenDroppedFile(const QList<QUrl>& urls);
+  // Tells the person `text` in a message over the window, once the call under way has returned.
+  void Tell(const QString& text);
 
   const KeyRecorder& recorder() const { return m_recorder; }
   const KeyPlayer& player() const { return m_player; }

@@ -89,6 +89,8 @@ bool CFaceDetPane::OpenAndDetect(const std::optional<std::string>& file) {
       {QStringLiteral("Images (*.JPG;*.BMP)"), QStringLiteral("*.jpg;*.BMP")},
       {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")},
   };
+  BeginCommand();
+  const FileChoice choice = file ? FileChoice::kGiven : FileChoice::kInDialog;
   std::string fileName;
   if (file) {
     fileName = *file;
@@ -100,10 +102,10 @@ bool CFaceDetPane::OpenAndDetect(const std::optional<std::string>& file) {
 
   const FaceOutcome outcome = StartFaceCommand(m_engine, fileName);
   if (outcome != FaceOutcome::kStarted) {
-    prompts.Message(this, QString::fromLatin1(FaceOutcomeMessage(outcome)));
+    Refuse(choice, QString::fromLatin1(FaceOutcomeMessage(outcome)));
     return false;
   }
-  // The image loader's note about the file (a photograph cut short, say) goes here once it gives one.
+  // What the image loader notes about the file (a photograph cut short, say) goes to NoteForHost.
   SetOpenedFile(fileName);
   m_photoPath = fileName;
   if (m_referenceShown) UpdateReference();

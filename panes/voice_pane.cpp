@@ -56,6 +56,8 @@ bool CVoicePane::OpenAndRecognize(const std::optional<std::string>& file) {
       {QStringLiteral("Waves (*.wav;*.wave)"), QStringLiteral("*.wav;*.wave")},
       {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")},
   };
+  BeginCommand();
+  const FileChoice choice = file ? FileChoice::kGiven : FileChoice::kInDialog;
   std::string fileName;
   if (file) {
     fileName = *file;
@@ -68,8 +70,8 @@ bool CVoicePane::OpenAndRecognize(const std::optional<std::string>& file) {
   // Chosen afresh each time, so a table enrolled meanwhile answers at once.
   m_templates = ChooseTemplates(ProcessUserDataEnvironment());
   if (!m_templates.refusal.empty() && m_templates.refusal != m_shownRefusal)
-    prompts.Message(this, QString::fromLocal8Bit(m_templates.refusal) +
-                              QStringLiteral("\nThe built-in voice templates are used instead."));
+    Notify(choice, QString::fromLocal8Bit(m_templates.refusal) +
+                       QStringLiteral("\nThe built-in voice templates are used instead."));
   m_shownRefusal = m_templates.refusal;
 
   VoiceCommandResult result;
@@ -77,7 +79,7 @@ bool CVoicePane::OpenAndRecognize(const std::optional<std::string>& file) {
   const VoiceOutcome outcome =
       RecognizeVoiceCommand(m_clip, fileName, VoicePlayback::kPlayWhenLoaded, m_templates, result);
   if (outcome != VoiceOutcome::kRecognized) {
-    prompts.Message(this, QString::fromLatin1(VoiceOutcomeMessage(outcome)));
+    Refuse(choice, QString::fromLatin1(VoiceOutcomeMessage(outcome)));
     return false;
   }
   SetOpenedFile(fileName);

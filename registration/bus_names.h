@@ -17,6 +17,8 @@ inline constexpr const char* kBusErrorUnknownKey = "org.orvane.Device.Error.Unkn
 inline constexpr const char* kBusErrorBadFile = "org.orvane.Device.Error.BadFile";
 // A dialog or message of the device is open: the call is refused until it is closed.
 inline constexpr const char* kBusErrorBusy = "org.orvane.Device.Error.Busy";
+// A path that is not absolute: the caller's folder is not the device's.
+inline constexpr const char* kBusErrorNotAbsolute = "org.orvane.Device.Error.NotAbsolute";
 // The page has no device yet (it is still loading).
 inline constexpr const char* kBusErrorNoDevice = "org.orvane.Device.Error.NoDevice";
 // The screenshot could not be written.

@@ -176,7 +176,9 @@ class ControlObject final : public com::IDispatchString,
   }
 
   // What the pane's dialog could never give (a missing, unreadable or special file) is refused
-  // here, with why ("PATH: REASON"), before the pane sees it; the rest goes the dialog's way.
+  // here, with why ("PATH: REASON"), before the pane sees it; the rest goes the dialog's way. The
+  // pane's own refusal comes back as the value with S_FALSE: the caller, not a message box in the
+  // middle of its call, tells whoever it serves.
   HRESULT OpenFile(Pane which, std::u16string_view path, com::IValueSink* value) {
     const std::string file = QFile::encodeName(QString::fromStdU16String(std::u16string(path))).toStdString();
     std::string why;
@@ -184,7 +186,10 @@ class ControlObject final : public com::IDispatchString,
       Give(value, Utf16(QString::fromLocal8Bit(why)));
       return E_INVALIDARG;
     }
-    return Answer(m_ctrl->OpenFile(which, file));
+    if (m_ctrl->OpenFile(which, file)) return S_OK;
+    const CPane* pane = which == Pane::kFace ? m_ctrl->facePane() : m_ctrl->voicePane();
+    if (pane) Give(value, Utf16(pane->refusal()));
+    return S_FALSE;
   }
 
   static HRESULT Give(com::IValueSink* value, const std::u16string& text) {

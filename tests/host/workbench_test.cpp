@@ -289,14 +289,16 @@ TEST_F(WorkbenchWindow, DroppedFilesOpenInTheirPaneAsIfChosenThere) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 1; }, 5000));
   EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("notes.txt")));
 
-  // A damaged recording: the voice pane's own check, word for word as when chosen in its dialog.
+  // A damaged recording: the voice pane's own check, word for word as when chosen in its dialog
+  // (told there by the device, for a drop by the window).
   const QString damaged = Write(folder, "word.wav", QByteArray("RIFF") + QByteArray(4, '\0') + "WAVEjunk");
   person.Choose(damaged);
   Click(dlg, {"$V"});
   ASSERT_EQ(person.messages.size(), 1u);
   Drop(dlg, {QUrl::fromLocalFile(damaged)});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return person.messages.size() == 2; }, 5000));
-  EXPECT_EQ(person.messages[1], person.messages[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 2; }, 5000));
+  EXPECT_EQ(prompts.messages[1], person.messages[0]);
+  EXPECT_FALSE(dlg.bridge()->device()->InputState().paneShown);
 
   // A photograph: the face pane shows it, without a file dialog.
   QImage photo(160, 120, QImage::Format_RGB32);
@@ -308,8 +310,8 @@ TEST_F(WorkbenchWindow, DroppedFilesOpenInTheirPaneAsIfChosenThere) {
   Drop(dlg, {QUrl::fromLocalFile(photoPath)});
   EXPECT_TRUE(QTest::qWaitFor([&] { return facePane->isVisible(); }, 5000));
   EXPECT_TRUE(dlg.bridge()->device()->InputState().paneShown);
-  EXPECT_EQ(person.messages.size(), 2u) << person.messages.back().toStdString();
-  EXPECT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(person.messages.size(), 1u) << person.messages.back().toStdString();
+  EXPECT_EQ(prompts.messages.size(), 2u) << prompts.messages.back().toStdString();
   // Only the click on 语音 asked for a file.
   EXPECT_EQ(person.dialogs, 1);
   EXPECT_EQ(prompts.dialogs, 0);

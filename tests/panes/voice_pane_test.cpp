@@ -120,6 +120,19 @@ TEST_F(VoicePaneTest, ADamagedTableIsReportedOnceAndTheBuiltInAnswers) {
   EXPECT_EQ(status.texts, (std::vector<std::string>{expected.status, expected.status}));
 }
 
+// Given a file (a drop, a script, a host's call), the pane says nothing itself: the notice goes
+// with the file for the host to show, once, as the dialog's message would.
+TEST_F(VoicePaneTest, ADamagedTableIsNotedForTheHostWhenTheFileWasGiven) {
+  PutUserTable("not a table");
+  ASSERT_TRUE(pane.OpenAndRecognize(word));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_TRUE(pane.fileNote().contains(QString::fromStdString(userTable))) << pane.fileNote().toStdString();
+  EXPECT_EQ(pane.openedFile(), word);
+  ASSERT_TRUE(pane.OpenAndRecognize(word));
+  EXPECT_EQ(pane.fileNote(), QString());
+  EXPECT_EQ(prompts.dialogs, 0);
+}
+
 TEST_F(VoicePaneTest, PlotsTheRescaledWaveformColumnByColumn) {
   prompts.Choose(Path(word));
   ASSERT_TRUE(pane.OpenAndRecognize());
@@ -239,6 +252,17 @@ TEST_P(RefusedWaveTest, ShowsItsMessageAndDeclines) {
   EXPECT_EQ(output.writes, c.plays);
   EXPECT_TRUE(status.texts.empty());
   EXPECT_EQ(pane.inputSpectrogram().Bitmap(), nullptr);
+}
+
+// The same check and words when the file is given; they go back to the caller instead of a message.
+TEST_P(RefusedWaveTest, AGivenFileIsRefusedToTheCaller) {
+  const RefusedWave& c = GetParam();
+  const std::string path = c.bytes.empty() ? dir.path() + "/" + c.name : dir.Write(c.name, c.bytes);
+  EXPECT_FALSE(pane.OpenAndRecognize(path));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(prompts.dialogs, 0);
+  EXPECT_EQ(pane.refusal(), QString::fromLatin1(c.message));
+  EXPECT_TRUE(status.texts.empty());
 }
 
 std::string Wave24() {

@@ -305,17 +305,21 @@ TEST_F(ControlInterface, FilesNoDialogWouldGiveAreRefusedWithWhy) {
   m_events->Unadvise(cookie);
 }
 
-TEST_F(ControlInterface, AFileThePaneRefusesGetsItsMessageAndAnswersFalse) {
+// The pane's own check, word for word: to the caller that gave the file (no message box in the
+// middle of its call), to the person who chose it in the dialog.
+TEST_F(ControlInterface, AFileThePaneRefusesAnswersFalseWithThePanesMessage) {
   const QString grey = m_files.filePath(QStringLiteral("grey.bmp"));
   ASSERT_TRUE(QImage(40, 30, QImage::Format_Grayscale8).save(grey, "BMP"));
-  EXPECT_EQ(Open(kDispIdOpenPhoto, grey), S_FALSE);
+  TextSink why;
+  EXPECT_EQ(Open(kDispIdOpenPhoto, grey, &why), S_FALSE);
+  EXPECT_FALSE(why.value.isEmpty());
   EXPECT_FALSE(Yes(kDispIdPaneShown));
-  ASSERT_EQ(m_person.messages.size(), 1u);
-  // Chosen in the dialog, the same file gets the same message.
+  QApplication::processEvents();
+  EXPECT_TRUE(m_person.messages.empty());
   m_person.Choose(grey);
   Keys({"$F"});
-  ASSERT_EQ(m_person.messages.size(), 2u);
-  EXPECT_EQ(m_person.messages[1], m_person.messages[0]);
+  ASSERT_EQ(m_person.messages.size(), 1u);
+  EXPECT_EQ(m_person.messages[0], why.value);
 }
 
 // A pane's dialog runs an event loop: a call that arrives then would act on a device half way
