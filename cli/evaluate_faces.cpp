@@ -50,9 +50,9 @@ bool IsImageFile(const std::filesystem::path& path) {
 
 // The engine counts rows from the bottom, inclusive at both ends; the truth from the top.
 FaceBox FromTheTop(const RegionRect& r, int imageHeight) {
-  const double height = r.y1 - r.y0 + 1;
-  return {static_cast<double>(r.x0), static_cast<double>(imageHeight - 1 - r.y1), static_cast<double>(r.x1 - r.x0 + 1),
-          height};
+  const TopDownBox box = FromEngineRows(r, imageHeight);
+  return {static_cast<double>(box.x), static_cast<double>(box.y), static_cast<double>(box.width),
+          static_cast<double>(box.height)};
 }
 
 // One detection as the face pane runs it, waited for.

@@ -137,8 +137,10 @@ void CFaceDetPane::SetReferenceShown(bool shown) {
 std::vector<QRect> CFaceDetPane::ReferenceRects() const {
   std::vector<QRect> rects;
   const int height = static_cast<int>(m_engine.height());
-  for (const RegionRect& r : m_reference.boxes)
-    rects.emplace_back(r.x0, height - 1 - r.y1, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1);
+  for (const RegionRect& r : m_reference.boxes) {
+    const TopDownBox box = FromEngineRows(r, height);
+    rects.emplace_back(box.x, box.y, box.width, box.height);
+  }
   return rects;
 }
 
