@@ -84,21 +84,13 @@ bool CFaceDetPane::IsDetectionRunning() {
 }
 
 bool CFaceDetPane::OpenAndDetect(const std::optional<std::string>& file) {
-  UserPrompts& prompts = Prompts();
   static const std::vector<FileFilter> kFilters = {
       {QStringLiteral("Images (*.JPG;*.BMP)"), QStringLiteral("*.jpg;*.BMP")},
       {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")},
   };
-  BeginCommand();
   const FileChoice choice = file ? FileChoice::kGiven : FileChoice::kInDialog;
   std::string fileName;
-  if (file) {
-    fileName = *file;
-  } else {
-    QString path;
-    if (!prompts.OpenFile(this, kFilters, &path)) return false;
-    fileName = QFile::encodeName(path).toStdString();
-  }
+  if (!TakeFile(file, kFilters, fileName)) return false;
 
   const FaceOutcome outcome = StartFaceCommand(m_engine, fileName);
   if (outcome != FaceOutcome::kStarted) {

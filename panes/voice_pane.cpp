@@ -51,21 +51,13 @@ CVoicePane::~CVoicePane() {
 bool CVoicePane::OpenAndRecognize(const std::optional<std::string>& file) {
   // Stops a recording that still plays.
   if (!m_clip.IsEmpty()) m_clip.Release();
-  UserPrompts& prompts = Prompts();
   static const std::vector<FileFilter> kFilters = {
       {QStringLiteral("Waves (*.wav;*.wave)"), QStringLiteral("*.wav;*.wave")},
       {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")},
   };
-  BeginCommand();
   const FileChoice choice = file ? FileChoice::kGiven : FileChoice::kInDialog;
   std::string fileName;
-  if (file) {
-    fileName = *file;
-  } else {
-    QString path;
-    if (!prompts.OpenFile(this, kFilters, &path)) return false;
-    fileName = QFile::encodeName(path).toStdString();
-  }
+  if (!TakeFile(file, kFilters, fileName)) return false;
 
   // Chosen afresh each time, so a table enrolled meanwhile answers at once.
   m_templates = ChooseTemplates(ProcessUserDataEnvironment());

@@ -2,11 +2,13 @@
 // font, the status line to write into while shown, and its command.
 #pragma once
 
+#include <QFile>
 #include <QFont>
 #include <QString>
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "textentry/text_target.h"
 #include "widgetkit/user_prompts.h"
@@ -45,10 +47,20 @@ class CPane : public QWidget {
   const QString& fileNote() const { return m_fileNote; }
 
  protected:
-  // A command calls this first: the last command's refusal and note are forgotten.
-  void BeginCommand() {
+  // How a command starts: the last command's refusal and note are forgotten, and the file it opens
+  // is `given`, or the one the person chooses in the pane's dialog (with `filters`). False when the
+  // person cancelled.
+  bool TakeFile(const std::optional<std::string>& given, const std::vector<FileFilter>& filters, std::string& file) {
     m_refusal.clear();
     m_fileNote.clear();
+    if (given) {
+      file = *given;
+      return true;
+    }
+    QString path;
+    if (!Prompts().OpenFile(this, filters, &path)) return false;
+    file = QFile::encodeName(path).toStdString();
+    return true;
   }
   // The command refuses its file: the person who chose it is told, a caller that gave it keeps why.
   void Refuse(FileChoice choice, const QString& why);

@@ -46,6 +46,14 @@ class DeviceWindow : public testing::Test {
     return control ? control->findChild<QPlainTextEdit*>(QString::fromLatin1(name)) : nullptr;
   }
 
+  // Shows the window and waits for the page's device; its screen, which takes the keyboard's keys.
+  static QPlainTextEdit* ShowScreen(CTrovikDlg& dlg) {
+    dlg.show();
+    const auto control = [&] { return dlg.bridge()->ControlWidget(0); };
+    if (!QTest::qWaitFor([&] { return control() && control()->isVisible(); }, 30000)) return nullptr;
+    return Find(control(), "Screen");
+  }
+
   static inline QTemporaryDir m_registry;
 };
 
@@ -134,10 +142,7 @@ TEST_F(DeviceWindow, AControlFollowsItsElementWhenALateStylesheetMovesIt) {
 
 TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterKeepsTheWindow) {
   CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
-  dlg.show();
-  const auto control = [&] { return dlg.bridge()->ControlWidget(0); };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return control() && control()->isVisible(); }, 30000));
-  QPlainTextEdit* screen = Find(control(), "Screen");
+  QPlainTextEdit* screen = ShowScreen(dlg);
   ASSERT_NE(screen, nullptr);
   // Keys reach whichever widget has the focus; the device's screen takes it on its own.
   QTest::keyClicks(screen, QStringLiteral("Hi 2"));
@@ -155,10 +160,7 @@ TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterKeepsTheWindow) {
 // line, and in the cursor menu it ends the line where the arrows left the caret.
 TEST_F(DeviceWindow, EnterEndsTheLineInEachStateWithoutDeletingAnything) {
   CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
-  dlg.show();
-  const auto control = [&] { return dlg.bridge()->ControlWidget(0); };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return control() && control()->isVisible(); }, 30000));
-  QPlainTextEdit* screen = Find(control(), "Screen");
+  QPlainTextEdit* screen = ShowScreen(dlg);
   ASSERT_NE(screen, nullptr);
   DeviceClient* device = dlg.bridge()->device();
   QTest::keyClicks(screen, QStringLiteral("wo"));

@@ -36,3 +36,29 @@ wait_for_end() {
   done
   return 124
 }
+
+# A session of its own for a test that drives trovik on a virtual display: a scratch home (the
+# settings, the class registry), the engine's sandbox off for root, everything started in the
+# background ended at exit. `fail` saves a picture of the screen as ${TMPDIR:-/tmp}/$1_fail.png.
+desk_session() {
+  work=$(mktemp -d)
+  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+  export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb
+  unset ORVANE_VERBOSE
+  [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+  failure_picture="${TMPDIR:-/tmp}/$1_fail.png"
+  passed=0
+}
+fail() { echo "FAIL: $*"; import -window root "$failure_picture" 2>/dev/null || true; exit 1; }
+pass() { echo "ok: $*"; passed=$((passed + 1)); }
+
+# Runs "$@" every 0.1 s until it succeeds, for up to $1 seconds.
+wait_until() {
+  local seconds=$1
+  shift
+  for _ in $(seq 1 $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
