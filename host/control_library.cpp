@@ -7,6 +7,14 @@
 #include "platform/module_loader.h"
 
 namespace orvane {
+namespace {
+
+std::string LoaderError() {
+  const char* error = dlerror();
+  return error != nullptr ? error : "";
+}
+
+}  // namespace
 
 bool ControlLibrary::Bind(void* handle, const std::string& path) {
   if (!handle) return false;
@@ -26,8 +34,14 @@ ControlLibrary::Status ControlLibrary::LoadBesideProgram(const std::string& file
       Bind(handle, path);
       return m_register ? Status::Loaded : Status::NoRegistration;
     }
+    // A library that is there but will not load says more than the places where none is.
+    std::error_code ec;
+    if (m_error.empty() && std::filesystem::exists(path, ec)) m_error = LoaderError();
   }
-  if (!Bind(dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL), fileName)) return Status::NotFound;
+  if (!Bind(dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL), fileName)) {
+    if (m_error.empty()) m_error = LoaderError();
+    return Status::NotFound;
+  }
   return m_register ? Status::Loaded : Status::NoRegistration;
 }
 

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <future>
+#include <optional>
 
 #include "host/control_library.h"
 #include "host/engine_notices.h"
@@ -28,6 +29,15 @@ int Refuse(const QString& message) {
   return kExitFailure;
 }
 
+// Tells the user what went wrong while the device goes on, in front of its window.
+void Warn(const QString& message, QWidget* window) {
+  std::fprintf(stderr, "trovik: %s\n", qPrintable(message));
+  auto* box = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::Ok, window);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,20 +55,29 @@ int main(int argc, char** argv) {
   // registers on a thread of its own while the browser engine starts; the page asks for its
   // control only from the event loop, after both.
   static orvane::ControlLibrary library;
-  std::future<QString> registration =
+  std::future<orvane::Startup> registration =
       std::async(std::launch::async, [] { return orvane::LoadAndRegister(library, QString::fromLatin1(kLibraryFile)); });
 
   const orvane::PageSearch search =
       orvane::FindDevicePage(QDir::currentPath(), QString::fromStdString(orvane::ProgramFolder()),
                              QStringLiteral(ORVANE_INSTALLED_DATA_FOLDER));
   if (search.page.isEmpty()) {
-    const QString failure = registration.get();
-    return Refuse(failure.isEmpty() ? orvane::PageNotFoundMessage(search.tried) : failure);
+    const orvane::Startup failed = registration.get();
+    return Refuse(failed.outcome == orvane::Startup::Outcome::kRefused ? failed.message
+                                                                        : orvane::PageNotFoundMessage(search.tried));
   }
-  // The page starts loading here, before the window is shown.
-  orvane::CTrovikDlg dlg(search.page);
-  const QString failure = registration.get();
-  if (!failure.isEmpty()) return Refuse(failure);
+  // The page starts loading here, before the window is shown; it asks for its control from the
+  // event loop, when the start-up below has ended.
+  orvane::Startup startup;
+  std::optional<orvane::CTrovikDlg> dlg;
+  dlg.emplace(search.page, orvane::ControlServers(library, startup));
+  startup = registration.get();
+  if (startup.outcome == orvane::Startup::Outcome::kRefused) {
+    // Gone before the message's own event loop runs: the page would build a device from whatever
+    // an earlier start registered, behind a message saying there is none.
+    dlg.reset();
+    return Refuse(startup.message);
+  }
   if (notices == orvane::EngineNotices::kShown) {
     std::fprintf(stderr, "trovik: control library %s\ntrovik: device page %s\n", library.path().c_str(),
                  qPrintable(search.page));
@@ -66,8 +85,9 @@ int main(int argc, char** argv) {
 
   // Shown without a modal loop of its own, so that the image box, the file dialogs and the
   // messages it opens all take input while it is on the screen.
-  const orvane::WindowPlace place(&dlg);
-  QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::exit(0); });
-  dlg.show();
+  const orvane::WindowPlace place(&*dlg);
+  QObject::connect(&*dlg, &QDialog::finished, &app, [] { QCoreApplication::exit(0); });
+  dlg->show();
+  if (startup.outcome == orvane::Startup::Outcome::kUnregistered) Warn(startup.message, &*dlg);
   return app.exec();
 }

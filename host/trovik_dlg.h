@@ -7,13 +7,14 @@
 #include <QIcon>
 #include <QString>
 
+#include "host/page_bridge.h"
+
 class QMenu;
 class QWebEngineView;
 class QWebChannel;
 
 namespace orvane {
 
-class PageBridge;
 class Workbench;
 
 class CTrovikDlg : public QDialog {
@@ -23,8 +24,10 @@ class CTrovikDlg : public QDialog {
   static constexpr int kWidth = 486;
   static constexpr int kHeight = 419;
 
-  // Shows the device page at `page` (a local file).
+  // Shows the device page at `page` (a local file); its controls come from the libraries the
+  // class registry names, or from those `lookup` names.
   explicit CTrovikDlg(const QString& page, QWidget* parent = nullptr);
+  CTrovikDlg(const QString& page, PageBridge::ServerLookup lookup, QWidget* parent = nullptr);
   ~CTrovikDlg() override;
 
   QWebEngineView* view() const { return m_view; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_operations.h"
 #include "voice/command_templates.h"
 
 namespace orvane {
@@ -26,9 +27,12 @@ bool DecodeTemplateTable(const std::vector<uint8_t>& bytes, const std::string& n
 // The file's bytes for `table` (which must hold kCommandTemplateCount records).
 std::vector<uint8_t> EncodeTemplateTable(const TemplateTable& table);
 
-// Writes the table's bytes; false with a message naming the file when the
-// table has the wrong number of records or the file cannot be written.
-bool WriteTemplateTable(const std::string& path, const TemplateTable& table, std::string& error);
+// Writes the table's bytes in one durable replacement of the file
+// (platform/durable_file.h); false with a message naming the file and the
+// system's reason when the table has the wrong number of records or the file
+// cannot be written. The file's folder must exist.
+bool WriteTemplateTable(const std::string& path, const TemplateTable& table, std::string& error,
+                        FileOperations& files = SystemFileOperations());
 
 // The compiled-in table as a TemplateTable.
 TemplateTable BuiltInTemplateTable();

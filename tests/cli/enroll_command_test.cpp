@@ -72,6 +72,25 @@ TEST(EnrollCommand, AWordWithoutTakesWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(table));
 }
 
+TEST(EnrollCommand, ATableThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+  ScratchDir takes, out;
+  WriteTakes(takes, 1);
+  std::filesystem::create_directory(out.path() + "/folder.bin");
+  out.Write("file", "a file where a folder should be");
+  struct Case {
+    std::string table;
+    const char* reason;
+  };
+  for (const Case& c : {Case{out.path() + "/folder.bin", "Is a directory"},
+                        Case{out.path() + "/file/mine.bin", "Not a directory"}}) {
+    const CommandRun run = RunOrvane("enroll --out " + c.table + " " + takes.path(), out);
+    EXPECT_EQ(run.exitCode, 1) << c.table;
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("orvane enroll: " + c.table + ": cannot be written: " + c.reason), std::string::npos)
+        << run.err;
+  }
+}
+
 TEST(EnrollCommand, MistakesAndDamagedTables) {
   ScratchDir out;
   EXPECT_EQ(RunOrvane("enroll " + out.path(), out).exitCode, 2);

@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "orvane evaluate voice: @DIR@/short.bin: a template table holds 161600 bytes (200 records of 808), "
                 "this one 808\n"},
         Refusal{"MissingTable", "ok.wav\t0\n", "--templates @DIR@/none.bin @DIR@/list.tsv", 1,
-                "orvane evaluate voice: @DIR@/none.bin: cannot be opened\n"},
+                "orvane evaluate voice: @DIR@/none.bin: cannot be opened: No such file or directory\n"},
         Refusal{"NoArguments", "", "", 2, "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"},
         Refusal{"TemplatesWithoutTable", "", "--templates", 2,
                 "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"},

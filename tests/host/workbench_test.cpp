@@ -51,7 +51,7 @@ class WorkbenchWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     qputenv("XDG_DATA_HOME", m_registry.path().toLocal8Bit());
     static ControlLibrary library;
-    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")), QString());
+    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")).message, QString());
   }
 
   // Shows the window and waits for the page's device.

@@ -1,6 +1,8 @@
 #include "voice/active_templates.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -109,6 +111,17 @@ TEST_F(ChosenTemplates, ANamedFileWinsAndIsMissedWhenAbsent) {
   active = ChooseTemplates(env);
   EXPECT_EQ(active.source, TemplateSource::kBuiltIn);
   EXPECT_NE(active.refusal.find("gone.bin"), std::string::npos);
+}
+
+TEST_F(ChosenTemplates, TheStartRemovesWhatAKilledEnrolmentLeftBesideTheTable) {
+  PutTable(EncodeTemplateTable(Reversed()));
+  const pid_t killed = ::fork();
+  if (killed == 0) ::_exit(0);
+  ::waitpid(killed, nullptr, 0);
+  const std::string left = dir.Write("orvane/voice_templates.bin.tmp." + std::to_string(killed), "half a table");
+  const ActiveTemplates active = ChooseTemplates(Env());
+  EXPECT_EQ(active.source, TemplateSource::kUser);
+  EXPECT_FALSE(std::filesystem::exists(left));
 }
 
 TEST(RecognizedStatus, MarksTheUsersTableOnly) {
