@@ -4,10 +4,10 @@
 
 namespace orvane::cli {
 
-QImage RenderDevice(const std::vector<std::string>& keys) {
+QImage RenderDevice(const NextKey& next) {
   COrvaneCtrl ctrl;
   ctrl.resize(kDeviceScreenWidth, kDeviceScreenHeight);
-  for (const std::string& key : keys) ctrl.SendKey(key);
+  for (std::string key; next(key);) ctrl.SendKey(key);
   return ctrl.grab().toImage();
 }
 

@@ -4,8 +4,8 @@
 
 #include <QImage>
 
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace orvane::cli {
 
@@ -13,7 +13,11 @@ namespace orvane::cli {
 inline constexpr int kDeviceScreenWidth = 422;
 inline constexpr int kDeviceScreenHeight = 162;
 
-// Needs a QApplication. The control has no panes here, so $F and $V decline as they do headless.
-QImage RenderDevice(const std::vector<std::string>& keys);
+// The next key of a session into `key`; false at its end.
+using NextKey = std::function<bool(std::string& key)>;
+
+// Needs a QApplication. Presses each key as `next` gives it, so a session of any length is painted
+// without being held. The control has no panes here, so $F and $V decline as they do headless.
+QImage RenderDevice(const NextKey& next);
 
 }  // namespace orvane::cli

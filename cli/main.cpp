@@ -1,6 +1,7 @@
 // orvane: drives the device's core without a window.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "cli/commands.h"
 
@@ -49,7 +50,8 @@ constexpr const char* kKeyHelp =
     "  $V       the voice pane: open a recorded command word (declines without a window)\n"
     "While a pane is shown, any other key returns to the screen and does nothing else.\n"
     "A key script (--script) holds one key a line as above; blank lines are skipped, and a line\n"
-    "that starts with # and holds more than the # is a comment (a lone # is the key #).\n";
+    "that starts with # and holds more than the # is a comment (a lone # is the key #). A script\n"
+    "may be of any length: it is played a key at a time.\n";
 
 void PrintUsage(FILE* to) {
   std::fputs("usage: orvane COMMAND ARGS...\n", to);
@@ -75,8 +77,17 @@ int main(int argc, char** argv) {
     std::printf("orvane %s\n", ORVANE_VERSION);
     return 0;
   }
-  for (const Command& c : kCommands)
-    if (std::strcmp(name, c.name) == 0) return c.run(argc - 2, argv + 2);
+  for (const Command& c : kCommands) {
+    if (std::strcmp(name, c.name) != 0) continue;
+    // Said, not left to abort: memory can run out on inputs of any size (a script typing more
+    // text than the machine holds).
+    try {
+      return c.run(argc - 2, argv + 2);
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "orvane %s: out of memory\n", name);
+      return 1;
+    }
+  }
   std::fprintf(stderr, "orvane: unknown command '%s' (orvane --help lists the commands)\n", name);
   return orvane::cli::kUsageError;
 }

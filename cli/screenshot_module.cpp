@@ -4,13 +4,17 @@
 #include <QString>
 
 #include <string>
-#include <vector>
 
 #include "cli/device_screenshot.h"
 #include "cli/offscreen_application.h"
 
-int OrvaneSaveDeviceScreenshot(const char* path, const char* const* keys, int count) {
+int OrvaneSaveDeviceScreenshot(const char* path, OrvaneNextKey next, void* context) {
   const auto app = orvane::cli::EnsureOffscreenApplication<QApplication>();
-  const std::vector<std::string> pressed(keys, keys + count);
-  return orvane::cli::RenderDevice(pressed).save(QString::fromLocal8Bit(path), "PNG") ? 0 : -1;
+  const QImage shot = orvane::cli::RenderDevice([&](std::string& key) {
+    const char* given = next(context);
+    if (given == nullptr) return false;
+    key = given;
+    return true;
+  });
+  return shot.save(QString::fromLocal8Bit(path), "PNG") ? 0 : -1;
 }

@@ -5,9 +5,13 @@
 
 extern "C" {
 
-// Presses `count` keys on the device control laid out at its page size, painted offscreen (a
-// widget application is made when the process has no Qt application), and writes the picture to
-// `path` (local 8-bit encoding) as PNG. Returns 0, or -1 when the file cannot be written.
-int OrvaneSaveDeviceScreenshot(const char* path, const char* const* keys, int count);
+// The next key of a session, or null at its end; the text stays valid until the next call.
+typedef const char* (*OrvaneNextKey)(void* context);
+
+// Presses the keys `next` gives (with `context`), one at a time as it gives them, on the device
+// control laid out at its page size, painted offscreen (a widget application is made when the
+// process has no Qt application), and writes the picture to `path` (local 8-bit encoding) as PNG.
+// Returns 0, or -1 when the file cannot be written.
+int OrvaneSaveDeviceScreenshot(const char* path, OrvaneNextKey next, void* context);
 
 }

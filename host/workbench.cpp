@@ -120,23 +120,19 @@ bool Workbench::StartRecording(const QString& path) {
 void Workbench::StopRecording() { m_recorder.Stop(); }
 
 bool Workbench::Replay(const QString& path, int intervalMs) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Prompts().Message(m_window, QStringLiteral("Cannot read the key script %1.").arg(path));
-    return false;
-  }
-  const QByteArray text = file.readAll();
-  KeyScript script;
+  std::vector<std::string> keys;
   KeyScriptError error;
-  if (!ParseKeyScript(std::string_view(text.constData(), static_cast<size_t>(text.size())), script, error)) {
-    Prompts().Message(m_window, QStringLiteral("%1, line %2: %3")
-                                    .arg(QFileInfo(path).fileName())
-                                    .arg(error.line)
-                                    .arg(QString::fromStdString(error.message)));
+  if (!ReadKeyScript(QFile::encodeName(path).toStdString(), keys, error)) {
+    const QString why = QString::fromStdString(error.message);
+    Prompts().Message(m_window, error.line == 0 ? QStringLiteral("Cannot read the key script %1.").arg(why)
+                                                : QStringLiteral("%1, line %2: %3")
+                                                      .arg(QFileInfo(path).fileName())
+                                                      .arg(error.line)
+                                                      .arg(why));
     return false;
   }
   m_lightMs = std::min(intervalMs * kLightPercent / 100, kLongestLightMs);
-  m_player.Play(std::move(script.keys), intervalMs);
+  m_player.Play(std::move(keys), intervalMs);
   return true;
 }
 

@@ -7,27 +7,72 @@
 //   - any other line starting with `#` is a comment (`# a note`, `#note`, `##`);
 //   - every other line is one key, spelled as `orvane keys` takes it (`A`, `7`, `@`, `$F`, ...).
 // A line cannot hold a key and a comment together. A UTF-8 byte order mark at the start is skipped.
+// A script may be of any length; a line longer than kLongestScriptLine bytes is refused unless it
+// is a comment.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/line_reader.h"
+
 namespace orvane {
 
-struct KeyScript {
-  std::vector<std::string> keys;
+// The longest line a script holds: room for any key, and for a key with a file's path after it.
+inline constexpr size_t kLongestScriptLine = 8192;
+
+enum class ScriptLineKind {
+  kNothing,  // blank, or a comment
+  kKey,
+  kRefused,  // not a key the device has
 };
 
+struct ScriptLine {
+  ScriptLineKind kind = ScriptLineKind::kNothing;
+  std::string_view key;  // kKey: the key, within the line's text
+  std::string refusal;   // kRefused: what is wrong, quoting (the start of) the line
+};
+
+// What one line of a script holds, read alone. A line cut by the reader (longer than
+// kLongestScriptLine) is a comment when its kept start reads as one, and refused otherwise.
+ScriptLine ParseKeyScriptLine(const TextLine& line);
+
 // Where a script was refused: the line (counted from 1) and what is wrong with it, without the
-// file's name, which only the caller knows.
+// file's name, which only the caller shows; line 0 when the file itself cannot be read, and then
+// the message is "PATH: REASON".
 struct KeyScriptError {
-  int line = 0;
+  uint64_t line = 0;
   std::string message;
 };
 
-// Reads a script's text; false (and `error`) on the first line that is not a key the device has.
-bool ParseKeyScript(std::string_view text, KeyScript& script, KeyScriptError& error);
+// A script file read key by key, in the same memory whatever its length: each key is handed over
+// and forgotten at the next.
+class KeyScriptReader {
+ public:
+  KeyScriptReader();
+
+  // False (and error()) when the file cannot be opened; it must be a regular file.
+  bool Open(const std::string& path);
+  // The next key, valid until the next call. False at the end of the script, or at a line that is
+  // not a key or a failed read: then failed() and error().
+  bool Next(std::string_view& key);
+  // Back to the first key, for a second pass (a check of the whole script, then the keys).
+  bool Rewind();
+
+  bool failed() const { return !m_error.message.empty(); }
+  const KeyScriptError& error() const { return m_error; }
+
+ private:
+  LineReader m_lines;
+  KeyScriptError m_error;
+};
+
+// Every key of a script, read and checked whole; false (and `error`) at the first line that is
+// not a key, or when the file cannot be read.
+bool ReadKeyScript(const std::string& path, std::vector<std::string>& keys, KeyScriptError& error);
 
 // One line of a script for `key` (newline included); a recorder appends these as keys arrive.
 std::string KeyScriptLine(std::string_view key);

@@ -1,11 +1,29 @@
 // The `orvane` command-line contract for keys, help, version and mistakes, run as a user would
 // run it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/cli/orvane_run.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_ADDRESS_SANITIZER
+#endif
+#endif
 
 namespace {
 
@@ -117,8 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "orvane keys: @SCRIPT@:4: unknown key 'b' (orvane --help lists the keys)\n"},
         ScriptFault{"KeyAndCommentOnOneLine", "A # the letter\n", "--trace --script @SCRIPT@", kUsageError,
                     "orvane keys: @SCRIPT@:1: unknown key 'A # the letter' (orvane --help lists the keys)\n"},
-        ScriptFault{"MissingScript", "", "--script @SCRIPT@", 1, "orvane keys: cannot read the script @SCRIPT@\n"},
-        ScriptFault{"FolderAsScript", "", "--script /tmp", 1, "orvane keys: cannot read the script /tmp\n"},
+        ScriptFault{"MissingScript", "", "--script @SCRIPT@", 1,
+                    "orvane keys: cannot read the script @SCRIPT@: No such file or directory\n"},
+        ScriptFault{"FolderAsScript", "", "--script /tmp", 1, "orvane keys: cannot read the script /tmp: Is a directory\n"},
+        ScriptFault{"DeviceAsScript", "", "--script /dev/zero", 1,
+                    "orvane keys: cannot read the script /dev/zero: not a regular file (a character device)\n"},
+        // However long the line, the message quotes its first 80 characters and says how long it was.
+        ScriptFault{"LongLineQuotedFromItsStart", "A\n" + std::string(10'485'760, 'A') + "\nB\n", "--trace --script @SCRIPT@",
+                    kUsageError,
+                    "orvane keys: @SCRIPT@:2: unknown key '" + std::string(80, 'A') +
+                        "'... (10485760 bytes) (orvane --help lists the keys)\n"},
+        ScriptFault{"FileOfNulBytes", std::string(10'000'000, '\0'), "--script @SCRIPT@", kUsageError, [] {
+                      std::string err = "orvane keys: @SCRIPT@:1: unknown key '";
+                      for (int i = 0; i < 80; ++i) err += "\\x00";
+                      return err + "'... (10000000 bytes) (orvane --help lists the keys)\n";
+                    }()},
         ScriptFault{"ScriptAndKeys", "A\n", "--script @SCRIPT@ B", kUsageError,
                     "orvane keys: give the keys either in the script or on the command line, not both\n"},
         ScriptFault{"ScriptWithoutFile", "A\n", "--script", kUsageError,
@@ -126,6 +157,129 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptFault{"ScreenshotWithoutFile", "A\n", "--screenshot", kUsageError,
                     "usage: orvane keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...\n"}),
     [](const testing::TestParamInfo<ScriptFault>& info) { return std::string(info.param.name); });
+
+// A FIFO as the script is refused at once: nothing would ever be written to it.
+TEST(KeysCommand, FifoAsScriptIsRefusedWithoutWaiting) {
+  const ScratchFolder folder;
+  const std::string fifo = folder.Path("session.keys");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const CommandRun run = RunOrvane("keys --script " + fifo);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "orvane keys: cannot read the script " + fifo + ": not a regular file (a FIFO)\n");
+}
+
+struct ChildRun {
+  int exitCode = -1;
+  long peakKb = 0;  // the most memory the program held at once (VmHWM)
+  std::string err;
+};
+
+// The program's own peak, read from /proc at its exit while ptrace holds it there: the rusage of a
+// forked child would also count the pages of the test it was forked from.
+long PeakAtExitKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// `orvane ARGS` in a process of its own (with at most `addressSpace` bytes of address space when
+// not 0), stdout thrown away; its exit code, peak memory and stderr.
+ChildRun RunMeasured(const std::vector<std::string>& args, rlim_t addressSpace = 0) {
+  const ScratchFolder folder;
+  const std::string errPath = folder.Path("err");
+  std::vector<char*> argv = {const_cast<char*>(ORVANE_BIN)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open("/dev/null", O_WRONLY);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    const rlimit limit{addressSpace, addressSpace};
+    if (addressSpace != 0 && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+    raise(SIGSTOP);
+    execv(ORVANE_BIN, argv.data());
+    _exit(127);
+  }
+  ChildRun run;
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return run;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  while (waitpid(pid, &status, 0) == pid) {
+    if (WIFEXITED(status)) {
+      run.exitCode = WEXITSTATUS(status);
+      break;
+    }
+    if (WIFSIGNALED(status)) break;
+    int signal = WSTOPSIG(status);
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      run.peakKb = PeakAtExitKb(pid);
+      signal = 0;
+    }
+    // The stop after exec is the tracer's, not the program's.
+    if (signal == SIGTRAP) signal = 0;
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(signal)));
+  }
+  std::ifstream err(errPath);
+  run.err.assign(std::istreambuf_iterator<char>(err), {});
+  return run;
+}
+
+// A script is played a key at a time and forgotten: one of 32 MB (six million keys and a comment
+// line of 8 MB) runs in the memory of a script of two hundred keys.
+TEST(KeysCommand, ScriptOfAnyLengthRunsInTheMemoryOfAShortOne) {
+  const ScratchFolder folder;
+  std::string pairs;
+  for (int i = 0; i < 100; ++i) pairs += "A\n%\n";
+  const std::string shortScript = folder.Write("short.keys", pairs);
+  const std::string longScript = folder.Path("long.keys");
+  {
+    std::ofstream script(longScript, std::ios::binary);
+    for (int i = 0; i < 30'000; ++i) script << pairs;
+    script << "# " << std::string(8 << 20, 'x') << "\n";
+  }
+  const ChildRun reference = RunMeasured({"keys", "--script", shortScript});
+  const ChildRun measured = RunMeasured({"keys", "--script", longScript});
+  ASSERT_EQ(reference.exitCode, 0) << reference.err;
+  ASSERT_EQ(measured.exitCode, 0) << measured.err;
+  constexpr long kAllowedGrowthKb = 8 << 10;
+  EXPECT_LT(measured.peakKb, reference.peakKb + kAllowedGrowthKb)
+      << "short script " << reference.peakKb << " kB, long script " << measured.peakKb << " kB";
+}
+
+// Memory that runs out (a script typing more text than the process may hold) is said, with exit
+// status 1, instead of an abort.
+TEST(KeysCommand, MemoryThatRunsOutIsSaidNotAnAbort) {
+#ifdef ORVANE_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the sanitizer's own memory needs more address space than the limit leaves";
+#endif
+  const ScratchFolder folder;
+  const std::string tiny = folder.Write("tiny.keys", "A\n");
+  // The least address space (in steps of 8 MB) the tool starts in, and 8 MB more.
+  rlim_t least = 0;
+  for (rlim_t megabytes = 16; megabytes <= 1024 && least == 0; megabytes += 8)
+    if (RunMeasured({"keys", "--script", tiny}, megabytes << 20).exitCode == 0) least = megabytes << 20;
+  ASSERT_NE(least, 0u);
+  // 24 million letters on the screen: more than the 16 MB left.
+  const std::string typing = folder.Path("typing.keys");
+  {
+    std::ofstream script(typing, std::ios::binary);
+    const std::string letters = [] {
+      std::string block;
+      for (int i = 0; i < 1000; ++i) block += "A\n";
+      return block;
+    }();
+    for (int i = 0; i < 24'000; ++i) script << letters;
+  }
+  const ChildRun run = RunMeasured({"keys", "--script", typing}, least + (8 << 20));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "orvane keys: out of memory\n");
+}
 
 TEST(KeysCommand, ScreenshotThatCannotBeWrittenFailsAfterTheJson) {
   const CommandRun run = RunOrvane("keys --screenshot /nonexistent/folder/shot.png A");

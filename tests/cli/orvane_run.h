@@ -1,5 +1,5 @@
 // Runs the `orvane` tool as a user runs it, for the command-line tests, and a scratch folder for
-// the files they hand it.
+// the files they hand it (scratch_folder.h).
 #pragma once
 
 #include <sys/wait.h>
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/support/scratch_folder.h"
 
 namespace orvane::testing {
 
@@ -26,7 +28,8 @@ struct CommandRun {
 inline CommandRun RunOrvane(const std::string& args) {
   const std::filesystem::path errFile =
       std::filesystem::temp_directory_path() / ("orvane_cli_err_" + std::to_string(getpid()));
-  const std::string command = std::string(ORVANE_BIN) + " " + args + " 2>" + errFile.string();
+  // A run that waits for ever (on a FIFO, say) is ended: a safety net, not a measure of time.
+  const std::string command = "timeout 300 " + std::string(ORVANE_BIN) + " " + args + " 2>" + errFile.string();
   CommandRun run{-1, "", ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -42,30 +45,5 @@ inline CommandRun RunOrvane(const std::string& args) {
   std::filesystem::remove(errFile);
   return run;
 }
-
-// A folder of its own, removed with the object.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char pattern[] = "/tmp/orvane_cli_XXXXXX";
-    m_path = mkdtemp(pattern);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(m_path); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  // Writes `bytes` to `name` inside the folder (creating subfolders) and returns the full path.
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::filesystem::path path = std::filesystem::path(m_path) / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-  }
-  std::string Path(const std::string& name) const { return (std::filesystem::path(m_path) / name).string(); }
-  const std::string& path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
 
 }  // namespace orvane::testing

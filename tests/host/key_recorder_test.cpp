@@ -38,16 +38,16 @@ TEST(KeyRecorder, WritesAScriptThatReadsBackAsTheSameKeys) {
   recorder.Add("Z");
   // Written as they arrive: readable before the recording stops.
   const std::string early = Read(path);
+  std::vector<std::string> read;
+  KeyScriptError error;
+  ASSERT_TRUE(ReadKeyScript(path, read, error)) << error.line << ": " << error.message;
   recorder.Stop();
   EXPECT_FALSE(recorder.recording());
   EXPECT_EQ(Read(path), early);
 
-  KeyScript script;
-  KeyScriptError error;
-  ASSERT_TRUE(ParseKeyScript(early, script, error)) << error.line << ": " << error.message;
   std::vector<std::string> expected = keys;
   expected.push_back("Z");
-  EXPECT_EQ(script.keys, expected);
+  EXPECT_EQ(read, expected);
   EXPECT_EQ(early.find("old content"), std::string::npos);
   EXPECT_NE(early.find("# not a device key: not-a-key\n"), std::string::npos);
   EXPECT_NE(early.find("# dropped /tmp/a photo.jpg\n# second line\n"), std::string::npos);

@@ -123,12 +123,10 @@ TEST_F(WorkbenchWindow, RecordedClicksReplayHeadlessAndInTheWindowToTheSameDevic
   }
   ASSERT_FALSE(recorded.screen.isEmpty());
 
-  QFile file(script);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  KeyScript keys;
+  std::vector<std::string> keys;
   KeyScriptError error;
-  ASSERT_TRUE(ParseKeyScript(file.readAll().toStdString(), keys, error)) << error.message;
-  EXPECT_EQ(keys.keys, kSession);
+  ASSERT_TRUE(ReadKeyScript(QFile::encodeName(script).toStdString(), keys, error)) << error.message;
+  EXPECT_EQ(keys, kSession);
 
   const DeviceText headless = Headless(script);
   EXPECT_EQ(headless.screen, recorded.screen);

@@ -1,5 +1,5 @@
-// Key scripts: what reads as a key, what as a comment, what is refused, and that what a recorder
-// writes reads back as the same keys.
+// Key scripts: what reads as a key, what as a comment, what is refused (quoting at most the start of
+// a line, however long), and that what a recorder writes reads back as the same keys.
 #include "textentry/key_script.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace orvane {
 namespace {
+
+using testing::ScratchFolder;
+
+// The script written to a file and read back as a device reads it.
+bool Read(const std::string& text, std::vector<std::string>& keys, KeyScriptError& error) {
+  const ScratchFolder folder;
+  return ReadKeyScript(folder.Write("session.keys", text), keys, error);
+}
 
 struct ReadCase {
   const char* name;
@@ -19,10 +29,10 @@ struct ReadCase {
 class KeyScriptReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(KeyScriptReads, TheKeysOfTheScript) {
-  KeyScript script;
+  std::vector<std::string> keys;
   KeyScriptError error;
-  ASSERT_TRUE(ParseKeyScript(GetParam().text, script, error)) << error.line << ": " << error.message;
-  EXPECT_EQ(script.keys, GetParam().keys);
+  ASSERT_TRUE(Read(GetParam().text, keys, error)) << error.line << ": " << error.message;
+  EXPECT_EQ(keys, GetParam().keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,22 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BlankLinesSkipped", "\n\nA\n   \n\nB\n", {"A", "B"}},
         ReadCase{"LoneHashIsTheKey", "#\n@\n  #  \n", {"#", "@", "#"}},
         ReadCase{"CommentsOfEveryShape", "# a note\n#note\n##\n   # indented\nA\n#\t\n", {"A", "#"}},
-        ReadCase{"EverySignAndPaneKey", "@\n^\n%\n=\n$F\n$V\n0\n9\nZ\n", {"@", "^", "%", "=", "$F", "$V", "0", "9", "Z"}}),
+        ReadCase{"EverySignAndPaneKey", "@\n^\n%\n=\n$F\n$V\n0\n9\nZ\n", {"@", "^", "%", "=", "$F", "$V", "0", "9", "Z"}},
+        // Longer than a line a script holds, but a comment all the same.
+        ReadCase{"LongCommentsSkipped", "A\n# " + std::string(100'000, 'x') + "\n  #" + std::string(9000, '\0') + "\nB\n",
+                 {"A", "B"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefuseCase {
   const char* name;
   std::string text;
-  int line;
+  uint64_t line;
   std::string message;
 };
 
 class KeyScriptRefuses : public ::testing::TestWithParam<RefuseCase> {};
 
 TEST_P(KeyScriptRefuses, NamingTheLine) {
-  KeyScript script;
+  std::vector<std::string> keys;
   KeyScriptError error;
-  EXPECT_FALSE(ParseKeyScript(GetParam().text, script, error));
+  EXPECT_FALSE(Read(GetParam().text, keys, error));
   EXPECT_EQ(error.line, GetParam().line);
   EXPECT_EQ(error.message, GetParam().message);
 }
@@ -62,7 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RefuseCase{"TwoKeysOnALine", "# keys\n\nA B\n", 3, "unknown key 'A B'"},
                       RefuseCase{"KeyWithTrailingComment", "A # first\n", 1, "unknown key 'A # first'"},
                       RefuseCase{"ControlBytesShownEscaped", "A\n\x01\x7f\n", 2, "unknown key '\\x01\\x7f'"},
-                      RefuseCase{"PaneKeyLowerCase", "$f\n", 1, "unknown key '$f'"}),
+                      RefuseCase{"PaneKeyLowerCase", "$f\n", 1, "unknown key '$f'"},
+                      // However long the line, the message quotes its first 80 characters and says
+                      // how long it was.
+                      RefuseCase{"LongLineQuotedFromItsStart", "A\n" + std::string(10'485'760, 'A') + "\n", 2,
+                                 "unknown key '" + std::string(80, 'A') + "'... (10485760 bytes)"},
+                      RefuseCase{"LineOfNulBytes", std::string(1'000'000, '\0'), 1, [] {
+                                   std::string message = "unknown key '";
+                                   for (int i = 0; i < 80; ++i) message += "\\x00";
+                                   return message + "'... (1000000 bytes)";
+                                 }()},
+                      RefuseCase{"BlanksThenALongKey", "\t  " + std::string(9000, '@'), 1,
+                                 "unknown key '" + std::string(80, '@') + "'... (9000 bytes)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyScript, WhatARecorderWritesReadsBackAsTheSameKeys) {
@@ -72,10 +96,35 @@ TEST(KeyScript, WhatARecorderWritesReadsBackAsTheSameKeys) {
   std::string text = header;
   for (const std::string& key : keys) text += KeyScriptLine(key);
   text += KeyScriptComment("");
-  KeyScript script;
+  std::vector<std::string> read;
   KeyScriptError error;
-  ASSERT_TRUE(ParseKeyScript(text, script, error)) << error.message;
-  EXPECT_EQ(script.keys, keys);
+  ASSERT_TRUE(Read(text, read, error)) << error.message;
+  EXPECT_EQ(read, keys);
+}
+
+// A check of the whole script, then the keys: the same keys on the second pass.
+TEST(KeyScript, ReadsTheKeysAgainAfterARewind) {
+  const ScratchFolder folder;
+  KeyScriptReader reader;
+  ASSERT_TRUE(reader.Open(folder.Write("s.keys", "# two keys\nA\n\n#\n")));
+  std::vector<std::string> passes[2];
+  for (std::vector<std::string>& keys : passes) {
+    std::string_view key;
+    while (reader.Next(key)) keys.emplace_back(key);
+    ASSERT_FALSE(reader.failed()) << reader.error().message;
+    ASSERT_TRUE(reader.Rewind());
+  }
+  EXPECT_EQ(passes[0], (std::vector<std::string>{"A", "#"}));
+  EXPECT_EQ(passes[1], passes[0]);
+}
+
+TEST(KeyScript, AFileThatCannotBeReadIsRefusedAsAWhole) {
+  const ScratchFolder folder;
+  std::vector<std::string> keys;
+  KeyScriptError error;
+  EXPECT_FALSE(ReadKeyScript(folder.path(), keys, error));
+  EXPECT_EQ(error.line, 0u);
+  EXPECT_EQ(error.message, folder.path() + ": Is a directory");
 }
 
 }  // namespace

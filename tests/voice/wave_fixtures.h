@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace orvane::testing {
 
 inline std::string U16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
@@ -57,26 +59,6 @@ inline std::vector<int16_t> ToneBurst(uint32_t rate, double hz, uint32_t silence
 }
 
 // A scratch folder removed with the fixture.
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/voice_tests_XXXXXX";
-    m_path = mkdtemp(pattern);
-  }
-  ~ScratchDir() { std::filesystem::remove_all(m_path); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::string path = m_path + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f) {
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-    }
-    return path;
-  }
-  const std::string& path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
+using ScratchDir = ScratchFolder;
 
 }  // namespace orvane::testing
