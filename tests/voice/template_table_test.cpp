@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fifo.h"
 #include "tests/voice/wave_fixtures.h"
 
 namespace orvane {
@@ -95,12 +96,24 @@ TEST_P(DamagedTemplateTable, IsRefusedNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedTemplateTable, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A FIFO would hold the reader (the device's window froze on one); a folder reads as nothing.
+TEST(TemplateTable, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  ScratchDir dir;
+  const std::string fifo = testing::MakeFifo(dir.path() + "/table.bin");
+  TemplateTable table;
+  std::string error;
+  EXPECT_FALSE(testing::WithoutWaitingOn(fifo, [&] { return LoadTemplateTable(fifo, table, error); }));
+  EXPECT_EQ(error, fifo + ": not a regular file (a FIFO)");
+  EXPECT_FALSE(LoadTemplateTable(dir.path(), table, error));
+  EXPECT_EQ(error, dir.path() + ": Is a directory");
+}
+
 TEST(TemplateTable, MissingFileAndUnwritableTableSayWhich) {
   ScratchDir dir;
   TemplateTable table;
   std::string error;
   EXPECT_FALSE(LoadTemplateTable(dir.path() + "/none.bin", table, error));
-  EXPECT_NE(error.find(dir.path() + "/none.bin"), std::string::npos);
+  EXPECT_EQ(error, dir.path() + "/none.bin: No such file or directory");
 
   EXPECT_FALSE(WriteTemplateTable(dir.path() + "/short.bin", TemplateTable(3), error));
   EXPECT_NE(error.find("short.bin"), std::string::npos);
