@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # trovik as a user runs it, on a virtual display: the '=' key of the page ends the program with
 # status 0; the page is found in the current folder or beside the program; without its control
-# library or its page the program shows a message, no device window, and fails.
+# library or its page the program shows a message, no device window, and fails; SIGTERM closes the
+# window and ends it with status 0.
 #   trovik_process_test.sh BUILD_BIN_DIR SOURCE_DIR
 set -euo pipefail
 bin=$1
@@ -69,4 +70,16 @@ for tried in "$work/empty/htmls/main.htm" "$work/nopage/htmls/main.htm" "$work/n
   grep -qF "$tried" "$work/nopage.err" || { cat "$work/nopage.err"; fail "message does not name $tried"; }
 done
 pass "missing page shows a message naming every path tried, and fails"
+# 5. SIGTERM (a desktop session's logout) closes the window as the person would: status 0, and
+#    the window's place is saved as it is when the window is closed.
+mkdir -p "$work/term-config"
+(cd "$work/run" && exec env XDG_CONFIG_HOME="$work/term-config" "$bin/trovik") 2>/dev/null &
+pid=$!
+find_window --name '^Orvane Keys$' 60 >/dev/null || fail "no device window before SIGTERM"
+kill -TERM "$pid"
+wait_for_end "$pid" 30 && status=0 || status=$?
+[ "$status" -ne 124 ] || fail "SIGTERM did not end the program"
+[ "$status" -eq 0 ] || fail "SIGTERM ended the program with status $status, not 0"
+grep -q '^position=' "$work/term-config/orvane/trovik.conf" 2>/dev/null || fail "the window's place was not saved"
+pass "SIGTERM closes the window and ends the program with status 0"
 echo "$passed passed, 0 failed"
