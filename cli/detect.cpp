@@ -3,7 +3,8 @@
 // coordinates (rows from the bottom). With --out, writes result.bmp, skin.bmp and candidates.bmp to
 // DIR, creating it (and its parents) when needed. With --reference, the JSON also holds
 // "reference": the boxes of the separate reference detector on the same file; the device's part
-// stays as it is without the option.
+// stays as it is without the option. A photograph cut short is analysed as the decoder gives it, with
+// a note on stderr; the exit status stays 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,7 +141,8 @@ int Detect(int argc, char** argv) {
   FaceEngine engine;
   DetectReport report;
   report.Attach(engine);
-  const FaceOutcome outcome = StartFaceCommand(engine, args.file);
+  ImageLoadReport loaded;
+  const FaceOutcome outcome = StartFaceCommand(engine, args.file, loaded);
   if (outcome == FaceOutcome::kLoadFailed || outcome == FaceOutcome::kTooLarge) {
     std::fprintf(stderr, "%s (%s)\n", FaceOutcomeMessage(outcome), args.file);
     return 1;
@@ -149,6 +151,11 @@ int Detect(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", FaceOutcomeMessage(outcome));
     return 1;
   }
+  // Said, not refused: the picture is analysed as the decoder gives it, but its missing part is
+  // no part of the photograph.
+  if (loaded.cutShort)
+    std::fprintf(stderr, "orvane detect: %s: the file is cut short (the rest of the picture is filled in grey)\n",
+                 args.file);
   engine.WaitForWorker();
   std::string json = ReportJson(engine.width(), engine.height(), report);
   // A reference that cannot run leaves the device's report whole (without "reference") and says why.

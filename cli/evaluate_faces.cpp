@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,10 +23,10 @@
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
-#include "cli/text_file.h"
 #include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
 #include "imaging/dib_image.h"
+#include "platform/regular_file.h"
 #include "reference/reference_faces.h"
 
 namespace orvane::cli {
@@ -129,9 +129,9 @@ int RunEvaluateFaces(int argc, char** argv) {
     return kUsageError;
   }
 
-  std::string text;
-  if (!ReadTextFile(truthPath, text)) {
-    std::fprintf(stderr, "orvane evaluate faces: cannot read the truth file %s\n", truthPath);
+  std::string text, readError;
+  if (!ReadRegularFile(truthPath, std::numeric_limits<size_t>::max(), text, readError)) {
+    std::fprintf(stderr, "orvane evaluate faces: cannot read the truth file %s\n", readError.c_str());
     return 1;
   }
   FaceTruth truth;
@@ -160,7 +160,8 @@ int RunEvaluateFaces(int argc, char** argv) {
   }
 
   const bool reference = std::strcmp(engineName, "reference") == 0;
-  if (reference && !std::ifstream(ReferenceCascadePath())) {
+  std::string cascadeError;
+  if (reference && !OpenRegularFile(ReferenceCascadePath(), cascadeError).valid()) {
     std::fprintf(stderr, "orvane evaluate faces: reference face cascade not found: %s (Debian package opencv-data)\n",
                  ReferenceCascadePath().c_str());
     return 1;

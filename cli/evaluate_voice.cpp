@@ -3,7 +3,8 @@
 // (the cells that are not zero: expected word, recognised word, count) and each file with its
 // result and time. A recording that cannot be recognised (not 16-bit, no speech) counts as wrong
 // and says why; a manifest that cannot be read, or that lists a file that is not there, stops the
-// evaluation before any recognition, naming the manifest's line.
+// evaluation before any recognition, naming the manifest's line (a FIFO or a folder listed is
+// refused there too, with the reason).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,9 +17,10 @@
 #include "cli/evaluate.h"
 #include "cli/json.h"
 #include "cli/progress_bar.h"
-#include "cli/text_file.h"
 #include "cli/voice_manifest.h"
 #include "codepage/gbk.h"
+#include "platform/line_reader.h"
+#include "platform/regular_file.h"
 #include "voice/command_words.h"
 #include "voice/template_table.h"
 #include "voice/voice_command.h"
@@ -113,25 +115,25 @@ int RunEvaluateVoice(int argc, char** argv) {
     }
   }
 
-  std::string text;
-  if (!ReadTextFile(manifestPath, text)) {
-    std::fprintf(stderr, "orvane evaluate voice: cannot read the manifest %s\n", manifestPath);
-    return 1;
-  }
+  LineReader lines(kLongestManifestLine);
   std::vector<ManifestEntry> entries;
   ManifestError manifestError;
   const std::string folder = std::filesystem::path(manifestPath).parent_path().string();
-  if (!ParseVoiceManifest(text, folder, entries, manifestError)) {
+  if (!lines.Open(manifestPath) || !ReadVoiceManifest(lines, folder, entries, manifestError)) {
+    if (!lines.error().empty()) {
+      std::fprintf(stderr, "orvane evaluate voice: cannot read the manifest %s\n", lines.error().c_str());
+      return 1;
+    }
     const std::string where = manifestError.line > 0 ? ":" + std::to_string(manifestError.line) : "";
     std::fprintf(stderr, "orvane evaluate voice: %s%s: %s\n", manifestPath, where.c_str(),
                  manifestError.message.c_str());
     return 1;
   }
   for (const ManifestEntry& entry : entries) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(entry.path, error)) {
-      std::fprintf(stderr, "orvane evaluate voice: %s:%d: no such file %s\n", manifestPath, entry.line,
-                   entry.path.c_str());
+    std::string error;
+    if (!OpenRegularFile(entry.path, error).valid()) {
+      std::fprintf(stderr, "orvane evaluate voice: %s:%llu: %s\n", manifestPath,
+                   static_cast<unsigned long long>(entry.line), error.c_str());
       return 1;
     }
   }

@@ -13,6 +13,7 @@
 #include "cli/json.h"
 #include "cli/screenshot_module.h"
 #include "codepage/gbk.h"
+#include "platform/line_reader.h"
 #include "platform/module_loader.h"
 #include "textentry/device_keys.h"
 #include "textentry/edit_buffer.h"
@@ -74,7 +75,8 @@ bool ParseOptions(int argc, char** argv, KeysOptions& options) {
   }
   for (; i < argc; ++i) {
     if (!IsDeviceKey(argv[i])) {
-      std::fprintf(stderr, "orvane keys: unknown key '%s' (orvane --help lists the keys)\n", argv[i]);
+      std::fprintf(stderr, "orvane keys: unknown key %s (orvane --help lists the keys)\n",
+                   QuotedForMessage(argv[i], std::strlen(argv[i])).c_str());
       return false;
     }
     options.keys.emplace_back(argv[i]);

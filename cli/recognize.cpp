@@ -45,7 +45,7 @@ int RunRecognize(int argc, char** argv) {
   VoiceCommandResult result;
   VoiceOutcome outcome = RecognizeVoiceCommand(clip, wave, VoicePlayback::kSilent, templates, result);
   if (outcome != VoiceOutcome::kRecognized) {
-    std::fprintf(stderr, "%s\n", VoiceOutcomeMessage(outcome));
+    std::fprintf(stderr, "%s (%s)\n", VoiceOutcomeMessage(outcome), wave.c_str());
     return 1;
   }
   std::string line = "{\"word\":" + JsonString(gbk::ToUtf8(result.word)) +

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "facedetect/face_engine.h"
+#include "imaging/image_load_report.h"
 
 namespace orvane {
 
 enum class FaceOutcome {
   kStarted,
   kLoadFailed,      // the file is not a readable image
-  kTooLarge,        // the file declares more pixels than the engine holds (refused before decoding)
+  kTooLarge,        // the file declares more pixels than a true-colour section holds (refused before decoding)
   kNotTrueColor,    // loaded, but not 24 bits per pixel
   kStillDetecting,  // the previous detection's worker has not finished
   kNotStarted,      // no worker thread could be had
@@ -25,5 +26,8 @@ const char* FaceOutcomeMessage(FaceOutcome outcome);
 // checked before the engine is asked, so a refused file leaves the previous detection's images as
 // they were. Before the start it makes sure the worker can label the faces (see text_drawing.h).
 FaceOutcome StartFaceCommand(FaceEngine& engine, const std::string& fileName);
+// The same, telling what the photograph's load found besides (a file cut short is detected all the
+// same, on the picture as the decoder gives it).
+FaceOutcome StartFaceCommand(FaceEngine& engine, const std::string& fileName, ImageLoadReport& report);
 
 }  // namespace orvane

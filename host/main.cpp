@@ -1,10 +1,14 @@
 // trovik: registers the control library and shows the device window.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QSocketNotifier>
+#include <cerrno>
 #include <cstdio>
 #include <future>
 #include <optional>
@@ -21,6 +25,35 @@ namespace {
 
 constexpr const char* kLibraryFile = "libVarnock.so";
 constexpr int kExitFailure = 1;
+
+// A desktop session ends its programs with SIGTERM at logout. The handler only writes a byte to a
+// pipe (all a signal handler may safely do); the event loop reads it and closes the windows as the
+// person would, so the program ends with status 0 and its settings saved.
+int g_terminatePipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(g_terminatePipe[1], &byte, 1);
+  errno = saved;
+}
+
+void CloseOnTerminate(QApplication& app) {
+  if (pipe2(g_terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(g_terminatePipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    char byte;
+    while (read(g_terminatePipe[0], &byte, 1) > 0) {
+    }
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+  });
+  struct sigaction action = {};
+  action.sa_handler = OnTerminate;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 // Tells the user why the program cannot go on, on the terminal and on the screen.
 int Refuse(const QString& message) {
@@ -47,6 +80,7 @@ int main(int argc, char** argv) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  CloseOnTerminate(app);
 
   // Above normal where the system lets us; nothing otherwise.
   setpriority(PRIO_PROCESS, 0, -5);

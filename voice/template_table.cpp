@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/durable_file.h"
+#include "platform/regular_file.h"
 #include "voice/little_endian.h"
 
 namespace orvane {
@@ -49,24 +50,14 @@ bool DecodeTemplateTable(const std::vector<uint8_t>& bytes, const std::string& n
 }
 
 bool LoadTemplateTable(const std::string& path, TemplateTable& table, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened: " + std::strerror(errno);
-    return false;
-  }
   // One byte past a whole table is enough to tell a file that is too long.
-  std::vector<uint8_t> bytes(kTableBytes + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  if (bytes.size() > kTableBytes) {
+  std::string read;
+  if (!ReadRegularFile(path, kTableBytes + 1, read, error)) return false;
+  if (read.size() > kTableBytes) {
     error = path + ": longer than a template table (" + std::to_string(kTableBytes) + " bytes)";
     return false;
   }
-  return DecodeTemplateTable(bytes, path, table, error);
+  return DecodeTemplateTable(std::vector<uint8_t>(read.begin(), read.end()), path, table, error);
 }
 
 std::vector<uint8_t> EncodeTemplateTable(const TemplateTable& table) {

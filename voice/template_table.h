@@ -16,8 +16,9 @@ namespace orvane {
 using TemplateTable = std::vector<CommandTemplate>;
 
 // Reads and checks a table file. On failure returns false, leaves `table`
-// unchanged and puts a message naming the file in `error` (wrong size, a word
-// index outside the word list, a frame count outside 1 .. kTemplateFrameCap).
+// unchanged and puts a message naming the file in `error` (the system's reason,
+// not a regular file, wrong size, a word index outside the word list, a frame
+// count outside 1 .. kTemplateFrameCap).
 bool LoadTemplateTable(const std::string& path, TemplateTable& table, std::string& error);
 
 // The same checks on a table's bytes; `name` is what the message calls them.

@@ -15,11 +15,13 @@
 #include <string>
 
 #include "tests/cli/orvane_run.h"
+#include "tests/support/fifo.h"
 
 namespace orvane {
 namespace {
 
 using testing::CommandRun;
+using testing::InFolder;
 using testing::RunOrvane;
 using testing::ScratchFolder;
 
@@ -181,13 +183,6 @@ struct Refusal {
 
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
-std::string InFolder(std::string text, const std::string& folder) {
-  const std::string mark = "@DIR@";
-  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
-    text.replace(at, mark.size(), folder);
-  return text;
-}
-
 class EvaluateFacesRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(EvaluateFacesRefuses, WithAClearMessageAndNoResult) {
@@ -197,6 +192,7 @@ TEST_P(EvaluateFacesRefuses, WithAClearMessageAndNoResult) {
   folder.Write("empty/notes.txt", "not a picture");
   ASSERT_TRUE(Plain(QImage::Format_RGB888).save(QString::fromStdString(folder.Path("pictures/plain.bmp"))));
   if (!c.truth.empty()) folder.Write("truth.json", c.truth);
+  testing::MakeFifo(folder.Path("fifo.json"));
   const CommandRun run = RunOrvane("evaluate faces " + InFolder(c.args, folder.path()));
   EXPECT_EQ(run.exitCode, c.exitCode);
   EXPECT_EQ(run.out, "");
@@ -218,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "orvane evaluate faces: @DIR@/truth.json: \"gone.jpg\" is not an image in @DIR@/pictures\n"},
         Refusal{"TruthNamesANonImage", "{\"notes.txt\": []}", kTruthAt, 1,
                 "orvane evaluate faces: @DIR@/truth.json: \"notes.txt\" is not an image in @DIR@/pictures\n"},
-        Refusal{"NoTruthFile", "", kTruthAt, 1, "orvane evaluate faces: cannot read the truth file @DIR@/truth.json\n"},
+        Refusal{"NoTruthFile", "", kTruthAt, 1,
+                "orvane evaluate faces: cannot read the truth file @DIR@/truth.json: No such file or directory\n"},
+        Refusal{"FifoAsTruthFile", "", "--truth @DIR@/fifo.json @DIR@/pictures", 1,
+                "orvane evaluate faces: cannot read the truth file @DIR@/fifo.json: not a regular file (a FIFO)\n"},
         Refusal{"NoFolder", "{}", "--truth @DIR@/truth.json @DIR@/none", 1,
                 "orvane evaluate faces: no such folder @DIR@/none\n"},
         Refusal{"NoPictures", "{}", "--truth @DIR@/truth.json @DIR@/empty", 1,

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ namespace orvane {
 namespace {
 
 using testing::CommandRun;
+using testing::InFolder;
 using testing::RunOrvane;
 using testing::ScratchFolder;
 
@@ -152,13 +154,6 @@ struct Refusal {
 
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
-std::string InFolder(std::string text, const std::string& folder) {
-  const std::string mark = "@DIR@";
-  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
-    text.replace(at, mark.size(), folder);
-  return text;
-}
-
 class EvaluateVoiceRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(EvaluateVoiceRefuses, WithAClearMessageAndNoResult) {
@@ -166,6 +161,7 @@ TEST_P(EvaluateVoiceRefuses, WithAClearMessageAndNoResult) {
   ScratchFolder folder;
   folder.Write("ok.wav", ToneWave(kToneHz[0]));
   folder.Write("short.bin", std::string(808, '\0'));
+  for (const char* fifo : {"fifo.wav", "fifo.tsv", "fifo.bin"}) ASSERT_EQ(mkfifo(folder.Path(fifo).c_str(), 0600), 0);
   if (!c.manifest.empty()) folder.Write("list.tsv", c.manifest);
   const CommandRun run = RunOrvane("evaluate voice " + InFolder(c.args, folder.path()));
   EXPECT_EQ(run.exitCode, c.exitCode);
@@ -177,9 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EvaluateVoiceRefuses,
     ::testing::Values(
         Refusal{"MissingRecording", "ok.wav\t0\nmissing.wav\t1\n", "@DIR@/list.tsv", 1,
-                "orvane evaluate voice: @DIR@/list.tsv:2: no such file @DIR@/missing.wav\n"},
+                "orvane evaluate voice: @DIR@/list.tsv:2: @DIR@/missing.wav: No such file or directory\n"},
         Refusal{"FolderAsRecording", "ok.wav\t0\n.\t1\n", "@DIR@/list.tsv", 1,
-                "orvane evaluate voice: @DIR@/list.tsv:2: no such file @DIR@/.\n"},
+                "orvane evaluate voice: @DIR@/list.tsv:2: @DIR@/.: Is a directory\n"},
+        Refusal{"FifoAsRecording", "ok.wav\t0\nfifo.wav\t1\n", "@DIR@/list.tsv", 1,
+                "orvane evaluate voice: @DIR@/list.tsv:2: @DIR@/fifo.wav: not a regular file (a FIFO)\n"},
         Refusal{"UnknownWord", "ok.wav\t0\n\nok.wav\tnihao\n", "@DIR@/list.tsv", 1,
                 "orvane evaluate voice: @DIR@/list.tsv:3: 'nihao' is neither a word index 0-49 nor the pinyin of a "
                 "command word\n"},
@@ -188,13 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "found 1\n"},
         Refusal{"NothingListed", "# to do\n", "@DIR@/list.tsv", 1,
                 "orvane evaluate voice: @DIR@/list.tsv: lists no recordings\n"},
-        Refusal{"NoManifest", "", "@DIR@/list.tsv", 1, "orvane evaluate voice: cannot read the manifest @DIR@/list.tsv\n"},
-        Refusal{"FolderAsManifest", "", "@DIR@", 1, "orvane evaluate voice: cannot read the manifest @DIR@\n"},
+        Refusal{"NoManifest", "", "@DIR@/list.tsv", 1,
+                "orvane evaluate voice: cannot read the manifest @DIR@/list.tsv: No such file or directory\n"},
+        Refusal{"FolderAsManifest", "", "@DIR@", 1, "orvane evaluate voice: cannot read the manifest @DIR@: Is a directory\n"},
+        Refusal{"FifoAsManifest", "", "@DIR@/fifo.tsv", 1,
+                "orvane evaluate voice: cannot read the manifest @DIR@/fifo.tsv: not a regular file (a FIFO)\n"},
+        Refusal{"FifoAsTable", "ok.wav\t0\n", "--templates @DIR@/fifo.bin @DIR@/list.tsv", 1,
+                "orvane evaluate voice: @DIR@/fifo.bin: not a regular file (a FIFO)\n"},
         Refusal{"ShortTable", "ok.wav\t0\n", "--templates @DIR@/short.bin @DIR@/list.tsv", 1,
                 "orvane evaluate voice: @DIR@/short.bin: a template table holds 161600 bytes (200 records of 808), "
                 "this one 808\n"},
         Refusal{"MissingTable", "ok.wav\t0\n", "--templates @DIR@/none.bin @DIR@/list.tsv", 1,
-                "orvane evaluate voice: @DIR@/none.bin: cannot be opened: No such file or directory\n"},
+                "orvane evaluate voice: @DIR@/none.bin: No such file or directory\n"},
         Refusal{"NoArguments", "", "", 2, "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"},
         Refusal{"TemplatesWithoutTable", "", "--templates", 2,
                 "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"},

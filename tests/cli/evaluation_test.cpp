@@ -8,9 +8,19 @@
 #include "cli/face_scoring.h"
 #include "cli/face_truth.h"
 #include "cli/voice_manifest.h"
+#include "tests/support/scratch_folder.h"
 
 namespace orvane::cli {
 namespace {
+
+// The manifest written to a file and read as `orvane evaluate voice` reads it.
+bool ReadManifest(const std::string& text, const std::string& folder, std::vector<ManifestEntry>& entries,
+                  ManifestError& error) {
+  const testing::ScratchFolder scratch;
+  LineReader lines(kLongestManifestLine);
+  if (!lines.Open(scratch.Write("list.tsv", text))) return false;
+  return ReadVoiceManifest(lines, folder, entries, error);
+}
 
 struct ScoreCase {
   const char* name;
@@ -115,20 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VoiceManifest, ReadsFilesAndWordsByIndexOrPinyin) {
   std::vector<ManifestEntry> entries;
   ManifestError error;
-  ASSERT_TRUE(ParseVoiceManifest("\xEF\xBB\xBF# takes\n"
-                                 "a.wav\t0\r\n"
-                                 "\n"
-                                 "sub/b.wav\tchuangkou\n"
-                                 "/abs/c.wav\tZiTi\n"
-                                 "d e.wav\t 49 \n",
-                                 "/data/lists", entries, error))
+  ASSERT_TRUE(ReadManifest("\xEF\xBB\xBF# takes\n"
+                           "a.wav\t0\r\n"
+                           "\n"
+                           "sub/b.wav\tchuangkou\n"
+                           "/abs/c.wav\tZiTi\n"
+                           "d e.wav\t 49 \n",
+                           "/data/lists", entries, error))
       << error.message;
   ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(entries[0].line, 2);
+  EXPECT_EQ(entries[0].line, 2u);
   EXPECT_EQ(entries[0].file, "a.wav");
   EXPECT_EQ(entries[0].path, "/data/lists/a.wav");
   EXPECT_EQ(entries[0].expectedWord, 0);
-  EXPECT_EQ(entries[1].line, 4);
+  EXPECT_EQ(entries[1].line, 4u);
   EXPECT_EQ(entries[1].path, "/data/lists/sub/b.wav");
   EXPECT_EQ(entries[1].expectedWord, 11);
   EXPECT_EQ(entries[2].path, "/abs/c.wav");
@@ -140,7 +150,7 @@ TEST(VoiceManifest, ReadsFilesAndWordsByIndexOrPinyin) {
 struct BadManifest {
   const char* name;
   std::string text;
-  int line;
+  uint64_t line;
   std::string message;
 };
 
@@ -149,7 +159,7 @@ class VoiceManifestRefuses : public ::testing::TestWithParam<BadManifest> {};
 TEST_P(VoiceManifestRefuses, NamingTheLine) {
   std::vector<ManifestEntry> entries;
   ManifestError error;
-  EXPECT_FALSE(ParseVoiceManifest(GetParam().text, "/data", entries, error));
+  EXPECT_FALSE(ReadManifest(GetParam().text, "/data", entries, error));
   EXPECT_EQ(error.line, GetParam().line);
   EXPECT_EQ(error.message, GetParam().message);
 }
@@ -169,7 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadManifest{"NegativeIndex", "a.wav\t-1\n", 1, std::string("'-1") + kNoWord},
         BadManifest{"UnknownPinyin", "a.wav\tnihao\n", 1, std::string("'nihao") + kNoWord},
         BadManifest{"WordAsShown", "a.wav\t帮助(bangzhu)\n", 1, std::string("'帮助(bangzhu)") + kNoWord},
-        BadManifest{"NoWord", "a.wav\t\n", 1, std::string("'") + kNoWord}),
+        BadManifest{"NoWord", "a.wav\t\n", 1, std::string("'") + kNoWord},
+        BadManifest{"LongWordQuotedFromItsStart", "a.wav\t" + std::string(5000, 'x') + "\n", 1,
+                    "'" + std::string(80, 'x') + "'... (5000 bytes)" + std::string(kNoWord).substr(1)},
+        BadManifest{"LineLongerThanAManifestLine", "a.wav\t1\n" + std::string(10'000'000, '\0') + "\n", 2, [] {
+                      std::string message = "longer than a manifest line (8192 bytes): '";
+                      for (int i = 0; i < 80; ++i) message += "\\x00";
+                      return message + "'... (10000000 bytes)";
+                    }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -344,6 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"QuoteKey", "keys '\"'", kUsageError, "", "unknown key '\"'"},
         CliCase{"TwoLettersAreNoKey", "keys AB", kUsageError, "", "unknown key 'AB'"},
         CliCase{"TraceOnlyFirst", "keys A --trace", kUsageError, "", "unknown key '--trace'"},
+        CliCase{"LongKeyQuotedFromItsStart", "keys " + std::string(100'000, 'A'), kUsageError, "",
+                "unknown key '" + std::string(80, 'A') + "'... (100000 bytes) (orvane"},
+        CliCase{"ControlBytesShownEscaped", "keys \"$(printf 'A\\tB')\"", kUsageError, "", "unknown key 'A\\x09B'"},
         CliCase{"NoKeysShowsTheFirstState", "keys", 0, "{\"key\": \"\", \"screen\": \"\"", ""}),
     [](const testing::TestParamInfo<CliCase>& info) { return std::string(info.param.name); });
 

@@ -3,7 +3,8 @@
 # status 0; the page is found in the current folder or beside the program; without its control
 # library or its page the program shows a message, builds no device, and fails; in a read-only
 # data folder a current registration starts as usual, and one that cannot be saved still starts
-# the device, saying what could not be saved and why.
+# the device, saying what could not be saved and why; SIGTERM closes the window and ends the
+# program with status 0.
 #   trovik_process_test.sh BUILD_BIN_DIR SOURCE_DIR
 # Each step waits for what it needs (a window, a line on stderr, the process's end); the seconds
 # given are upper bounds for a machine under load, never the time a step is expected to take.
@@ -154,4 +155,17 @@ else
   [ ! -e "$work/unsaved/orvane/registry.txt" ] || fail "a registry was written into the read-only folder"
   pass "in a read-only data folder the device starts and the message says what was not saved and why"
 fi
+
+# 6. SIGTERM (a desktop session's logout) closes the window as the person would: status 0, and
+#    the window's place is saved as it is when the window is closed.
+mkdir -p "$work/term-config"
+err="$work/term.err"
+start "$work/run" env XDG_CONFIG_HOME="$work/term-config" "$bin/trovik"
+find_window --name '^Orvane Keys$' $limit "$pid" >/dev/null || fail "no device window before SIGTERM"
+kill -TERM "$pid"
+wait_for_end "$pid" $limit && status=0 || status=$?
+[ "$status" -ne 124 ] || fail "SIGTERM did not end the program"
+[ "$status" -eq 0 ] || fail "SIGTERM ended the program with status $status, not 0"
+grep -q '^position=' "$work/term-config/orvane/trovik.conf" 2>/dev/null || fail "the window's place was not saved"
+pass "SIGTERM closes the window and ends the program with status 0"
 echo "$passed passed, 0 failed"

@@ -32,6 +32,7 @@
 #include "host/startup.h"
 #include "host/trovik_dlg.h"
 #include "tests/cli/orvane_run.h"
+#include "tests/support/fifo.h"
 #include "tests/support/scripted_prompts.h"
 #include "textentry/key_script.h"
 
@@ -202,6 +203,13 @@ TEST_F(WorkbenchWindow, MenuEntriesSayWhatTheyWillDo) {
   EXPECT_FALSE(dlg.workbench()->Replay(Write(folder, "bad.keys", "A\nHELLO\n"), kReplayPaces[0].intervalMs));
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("bad.keys, line 2"))) << prompts.messages[0].toStdString();
+  EXPECT_FALSE(dlg.workbench()->player().playing());
+  // A FIFO is refused at once, saying what it is; the window would wait on it for ever.
+  const QString fifo = folder.filePath(QStringLiteral("fifo.keys"));
+  testing::MakeFifo(QFile::encodeName(fifo).toStdString());
+  EXPECT_FALSE(dlg.workbench()->Replay(fifo, kReplayPaces[0].intervalMs));
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1], QStringLiteral("Cannot read the key script %1: not a regular file (a FIFO).").arg(fifo));
   EXPECT_FALSE(dlg.workbench()->player().playing());
 }
 

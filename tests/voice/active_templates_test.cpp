@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "codepage/gbk.h"
+#include "tests/support/fifo.h"
 #include "tests/voice/wave_fixtures.h"
 #include "voice/voice_command.h"
 
@@ -93,6 +94,16 @@ TEST_F(ChosenTemplates, ADamagedTableIsRefusedForTheBuiltInOne) {
   ASSERT_EQ(RecognizeVoiceCommand(clip, path, VoicePlayback::kSilent, builtIn), VoiceOutcome::kRecognized);
   EXPECT_EQ(viaChoice.templateIndex, builtIn.templateIndex);
   EXPECT_EQ(viaChoice.status, builtIn.status);
+}
+
+// The device asks at its start and at every word: a FIFO in the table's place is refused at once,
+// and the built-in table answers.
+TEST_F(ChosenTemplates, AFifoIsRefusedWithoutWaitingForTheBuiltInOne) {
+  std::filesystem::create_directories(dir.path() + "/orvane");
+  testing::MakeFifo(DefaultPath());
+  const ActiveTemplates active = testing::WithoutWaitingOn(DefaultPath(), [&] { return ChooseTemplates(Env()); });
+  EXPECT_EQ(active.source, TemplateSource::kBuiltIn);
+  EXPECT_EQ(active.refusal, DefaultPath() + ": not a regular file (a FIFO)");
 }
 
 TEST_F(ChosenTemplates, ANamedFileWinsAndIsMissedWhenAbsent) {

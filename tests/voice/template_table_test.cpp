@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/platform/recording_file_operations.h"
+#include "tests/support/fifo.h"
 #include "tests/voice/wave_fixtures.h"
 
 namespace orvane {
@@ -102,13 +103,24 @@ TEST_P(DamagedTemplateTable, IsRefusedNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedTemplateTable, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A FIFO would hold the reader (the device's window froze on one); a folder reads as nothing.
+TEST(TemplateTable, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  ScratchDir dir;
+  const std::string fifo = testing::MakeFifo(dir.path() + "/table.bin");
+  TemplateTable table;
+  std::string error;
+  EXPECT_FALSE(testing::WithoutWaitingOn(fifo, [&] { return LoadTemplateTable(fifo, table, error); }));
+  EXPECT_EQ(error, fifo + ": not a regular file (a FIFO)");
+  EXPECT_FALSE(LoadTemplateTable(dir.path(), table, error));
+  EXPECT_EQ(error, dir.path() + ": Is a directory");
+}
+
 TEST(TemplateTable, MissingFileAndUnwritableTableSayWhichAndWhy) {
   ScratchDir dir;
   TemplateTable table;
   std::string error;
   EXPECT_FALSE(LoadTemplateTable(dir.path() + "/none.bin", table, error));
-  EXPECT_NE(error.find(dir.path() + "/none.bin"), std::string::npos);
-  EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
+  EXPECT_EQ(error, dir.path() + "/none.bin: No such file or directory");
 
   EXPECT_FALSE(WriteTemplateTable(dir.path() + "/short.bin", TemplateTable(3), error));
   EXPECT_NE(error.find("short.bin"), std::string::npos);
