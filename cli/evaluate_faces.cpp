@@ -194,7 +194,10 @@ int RunEvaluateFaces(int argc, char** argv) {
           detection = DetectReferenceFaces(path);
         } else {
           std::unique_ptr<FaceEngine>& engine = engines[static_cast<size_t>(job)];
-          if (!engine) engine = std::make_unique<FaceEngine>();
+          if (!engine) {
+            engine = std::make_unique<FaceEngine>();
+            engine->SetWorkerPriority(FaceEngine::WorkerPriority::kNormal);
+          }
           detection = DetectFaces(*engine, path);
         }
         const auto marked = truth.find(name);
