@@ -139,6 +139,7 @@ int Detect(int argc, char** argv) {
   KeepQtNoticesQuiet();
 
   FaceEngine engine;
+  engine.SetWorkerPriority(FaceEngine::WorkerPriority::kNormal);  // nothing here waits on a window
   DetectReport report;
   report.Attach(engine);
   ImageLoadReport loaded;

@@ -2,11 +2,16 @@
 // truth files and manifests they take and the ones they refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/evaluation_spread.h"
 #include "cli/face_scoring.h"
 #include "cli/face_truth.h"
+#include "cli/parallel_jobs.h"
 #include "cli/voice_manifest.h"
 #include "tests/support/scratch_folder.h"
 
@@ -188,6 +193,63 @@ INSTANTIATE_TEST_SUITE_P(
                       return message + "'... (10000000 bytes)";
                     }()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The N slices of a list hold every item once, in order, and differ in size by one at most.
+TEST(ShardItems, CutTheListIntoConsecutiveSlicesOfNearlyEqualSize) {
+  for (size_t total : {0u, 1u, 7u, 100u})
+    for (int count : {1, 2, 3, 8}) {
+      size_t next = 0, smallest = total, largest = 0;
+      for (int index = 1; index <= count; ++index) {
+        const ItemRange slice = ShardItems(Shard{index, count, 0}, total);
+        EXPECT_EQ(slice.first, next) << index << "/" << count << " of " << total;
+        EXPECT_LE(slice.first, slice.last);
+        next = slice.last;
+        smallest = std::min(smallest, slice.last - slice.first);
+        largest = std::max(largest, slice.last - slice.first);
+      }
+      EXPECT_EQ(next, total) << count << " slices of " << total;
+      EXPECT_LE(largest - smallest, 1u) << count << " slices of " << total;
+    }
+}
+
+// Every item is worked on once, each job's items on its own thread, whatever the number of jobs;
+// the calling thread hears of each as it finishes.
+TEST(RunJobs, WorksOnEveryItemOnce) {
+  for (int jobs : {1, 2, 5, 64}) {
+    constexpr int kItems = 40;
+    std::vector<std::atomic<int>> worked(kItems);
+    std::vector<int> finished;
+    std::atomic<int> highestJob = 0;
+    RunJobs(
+        kItems, jobs,
+        [&](int job, int item) {
+          ++worked[static_cast<size_t>(item)];
+          for (int seen = highestJob; job > seen && !highestJob.compare_exchange_weak(seen, job);) {
+          }
+        },
+        [&](int item) { finished.push_back(item); });
+    for (int item = 0; item < kItems; ++item) EXPECT_EQ(worked[static_cast<size_t>(item)], 1) << jobs << " jobs";
+    std::sort(finished.begin(), finished.end());
+    EXPECT_EQ(finished.size(), static_cast<size_t>(kItems));
+    EXPECT_EQ(std::unique(finished.begin(), finished.end()), finished.end());
+    EXPECT_LT(highestJob, std::min(jobs, kItems));
+  }
+}
+
+// A failing item ends the run: the jobs stop, and the failure reaches the caller (not the end of
+// the process, as an exception leaving a thread would be).
+TEST(RunJobs, AFailureReachesTheCaller) {
+  for (int jobs : {1, 3}) {
+    EXPECT_THROW(RunJobs(
+                     100, jobs,
+                     [](int, int item) {
+                       if (item == 5) throw std::runtime_error("item 5");
+                     },
+                     [](int) {}),
+                 std::runtime_error)
+        << jobs << " jobs";
+  }
+}
 
 }  // namespace
 }  // namespace orvane::cli
