@@ -7,6 +7,7 @@
 // a note on stderr; the exit status stays 0.
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -102,24 +103,33 @@ std::string ReportJson(uint32_t width, uint32_t height, const DetectReport& repo
   return json + "]}\n";
 }
 
-// Saves one of the engine's bitmaps without taking it from the engine.
-bool SaveBitmap(BitmapHandle bitmap, const std::string& path) {
-  if (bitmap == nullptr) return false;
+// Saves one of the engine's bitmaps without taking it from the engine; false with "PATH: REASON".
+bool SaveBitmap(BitmapHandle bitmap, const std::string& path, std::string& error) {
+  if (bitmap == nullptr) {
+    error = path + ": there is no picture to write";
+    return false;
+  }
   DibImage image;
   image.Attach(bitmap);
+  errno = 0;
   const bool saved = image.Save(path.c_str()) >= 0;
+  const int reason = errno;
   image.Detach();
+  if (!saved) error = path + ": " + (reason != 0 ? std::strerror(reason) : "cannot be written");
   return saved;
 }
 
-bool SaveImages(FaceEngine& engine, const std::string& dir) {
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) return false;
+bool SaveImages(FaceEngine& engine, const std::string& dir, std::string& error) {
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) {
+    error = dir + ": " + made.message();
+    return false;
+  }
   std::lock_guard hold(engine);
-  return SaveBitmap(engine.sourceBitmap(), dir + "/result.bmp") &&
-         SaveBitmap(engine.skinBitmap(), dir + "/skin.bmp") &&
-         SaveBitmap(engine.candidateBitmap(), dir + "/candidates.bmp");
+  return SaveBitmap(engine.sourceBitmap(), dir + "/result.bmp", error) &&
+         SaveBitmap(engine.skinBitmap(), dir + "/skin.bmp", error) &&
+         SaveBitmap(engine.candidateBitmap(), dir + "/candidates.bmp", error);
 }
 
 // The process ends here: the results are written and the worker is done, and the libraries' own
@@ -172,8 +182,9 @@ int Detect(int argc, char** argv) {
     std::fprintf(stderr, "orvane detect: %s\n", reference.error.c_str());
     status = 1;
   }
-  if (args.outDir != nullptr && !SaveImages(engine, args.outDir)) {
-    std::fprintf(stderr, "orvane detect: could not write the images to %s\n", args.outDir);
+  std::string saveError;
+  if (args.outDir != nullptr && !SaveImages(engine, args.outDir, saveError)) {
+    std::fprintf(stderr, "orvane detect: could not write the images: %s\n", saveError.c_str());
     return 1;
   }
   return status;

@@ -183,8 +183,8 @@ bool PressAndSaveScreenshot(const char* path, Session& session) {
     return false;
   }
   const auto save = reinterpret_cast<decltype(&OrvaneSaveDeviceScreenshot)>(module.entry);
-  if (save(path, PressForScreenshot, &session) != 0) {
-    std::fprintf(stderr, "orvane keys: could not write the screenshot %s\n", path);
+  if (const int error = save(path, PressForScreenshot, &session); error != 0) {
+    std::fprintf(stderr, "orvane keys: could not write the screenshot %s: %s\n", path, std::strerror(error));
     return false;
   }
   return true;

@@ -168,6 +168,8 @@ TEST(DetectCommand, OutThatCannotBeAFolderFailsAfterTheReport) {
   const CommandRun run = RunOrvane("detect --out " + out + " " + file + " 2>/dev/null");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out.rfind("{\"width\":40,\"height\":30,", 0), 0u) << run.out;
+  const CommandRun said = RunOrvane("detect --out " + out + " " + file + " 2>&1 >/dev/null");
+  EXPECT_EQ(said.out, "orvane detect: could not write the images: " + out + ": Not a directory\n");
   std::filesystem::remove(blocker);
 }
 

@@ -304,7 +304,7 @@ TEST(Orvane, MemoryThatRunsOutIsSaidNotAnAbort) {
 TEST(KeysCommand, ScreenshotThatCannotBeWrittenFailsAfterTheJson) {
   const CommandRun run = RunOrvane("keys --screenshot /nonexistent/folder/shot.png A");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "orvane keys: could not write the screenshot /nonexistent/folder/shot.png\n");
+  EXPECT_EQ(run.err, "orvane keys: could not write the screenshot /nonexistent/folder/shot.png: No such file or directory\n");
 }
 
 // Run by its bare name through PATH, from another folder, as an installed program is: it still
