@@ -3,9 +3,11 @@
 // coordinates (rows from the bottom). With --out, writes result.bmp, skin.bmp and candidates.bmp to
 // DIR, creating it (and its parents) when needed. With --reference, the JSON also holds
 // "reference": the boxes of the separate reference detector on the same file; the device's part
-// stays as it is without the option.
+// stays as it is without the option. A photograph cut short is analysed as the decoder gives it, with
+// a note on stderr; the exit status stays 0.
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -59,24 +61,33 @@ std::string WithReference(std::string json, const std::vector<RegionRect>& boxes
   return json;
 }
 
-// Saves one of the engine's bitmaps without taking it from the engine.
-bool SaveBitmap(BitmapHandle bitmap, const std::string& path) {
-  if (bitmap == nullptr) return false;
+// Saves one of the engine's bitmaps without taking it from the engine; false with "PATH: REASON".
+bool SaveBitmap(BitmapHandle bitmap, const std::string& path, std::string& error) {
+  if (bitmap == nullptr) {
+    error = path + ": there is no picture to write";
+    return false;
+  }
   DibImage image;
   image.Attach(bitmap);
+  errno = 0;
   const bool saved = image.Save(path.c_str()) >= 0;
+  const int reason = errno;
   image.Detach();
+  if (!saved) error = path + ": " + (reason != 0 ? std::strerror(reason) : "cannot be written");
   return saved;
 }
 
-bool SaveImages(FaceEngine& engine, const std::string& dir) {
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) return false;
+bool SaveImages(FaceEngine& engine, const std::string& dir, std::string& error) {
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) {
+    error = dir + ": " + made.message();
+    return false;
+  }
   std::lock_guard hold(engine);
-  return SaveBitmap(engine.sourceBitmap(), dir + "/result.bmp") &&
-         SaveBitmap(engine.skinBitmap(), dir + "/skin.bmp") &&
-         SaveBitmap(engine.candidateBitmap(), dir + "/candidates.bmp");
+  return SaveBitmap(engine.sourceBitmap(), dir + "/result.bmp", error) &&
+         SaveBitmap(engine.skinBitmap(), dir + "/skin.bmp", error) &&
+         SaveBitmap(engine.candidateBitmap(), dir + "/candidates.bmp", error);
 }
 
 // The process ends here: the results are written and the worker is done, and the libraries' own
@@ -96,9 +107,11 @@ int Detect(int argc, char** argv) {
   KeepQtNoticesQuiet();
 
   FaceEngine engine;
+  engine.SetWorkerPriority(FaceEngine::WorkerPriority::kNormal);  // nothing here waits on a window
   FaceReport report;
   report.Attach(engine);
-  const FaceOutcome outcome = StartFaceCommand(engine, args.file);
+  ImageLoadReport loaded;
+  const FaceOutcome outcome = StartFaceCommand(engine, args.file, loaded);
   if (outcome == FaceOutcome::kLoadFailed || outcome == FaceOutcome::kTooLarge) {
     std::fprintf(stderr, "%s (%s)\n", FaceOutcomeMessage(outcome), args.file);
     return 1;
@@ -107,6 +120,9 @@ int Detect(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", FaceOutcomeMessage(outcome));
     return 1;
   }
+  // Said, not refused: the picture is analysed as the decoder gives it, but its missing part is
+  // no part of the photograph.
+  if (loaded.cutShort) std::fprintf(stderr, "orvane detect: %s\n", CutShortNote(args.file).c_str());
   engine.WaitForWorker();
   std::string json = FaceReportJson(engine.width(), engine.height(), report);
   // A reference that cannot run leaves the device's report whole (without "reference") and says why.
@@ -122,8 +138,9 @@ int Detect(int argc, char** argv) {
     std::fprintf(stderr, "orvane detect: %s\n", reference.error.c_str());
     status = 1;
   }
-  if (args.outDir != nullptr && !SaveImages(engine, args.outDir)) {
-    std::fprintf(stderr, "orvane detect: could not write the images to %s\n", args.outDir);
+  std::string saveError;
+  if (args.outDir != nullptr && !SaveImages(engine, args.outDir, saveError)) {
+    std::fprintf(stderr, "orvane detect: could not write the images: %s\n", saveError.c_str());
     return 1;
   }
   return status;

@@ -28,7 +28,8 @@ bool HeadlessDevice::DetectFaces(const std::string& file) {
   FaceEngine engine;
   FaceReport report;
   report.Attach(engine);
-  const FaceOutcome outcome = StartFaceCommand(engine, file);
+  ImageLoadReport loaded;
+  const FaceOutcome outcome = StartFaceCommand(engine, file, loaded);
   if (outcome != FaceOutcome::kStarted) {
     m_result = Refused("face", FaceOutcomeMessage(outcome));
     return false;
@@ -36,7 +37,10 @@ bool HeadlessDevice::DetectFaces(const std::string& file) {
   engine.WaitForWorker();
   // The pane shows each of the worker's texts in the status line as it comes; the last one stays.
   if (!report.texts.empty()) m_status.SetText(report.texts.back());
-  m_result = "\"face\": " + FaceReportJson(engine.width(), engine.height(), report);
+  std::string json = FaceReportJson(engine.width(), engine.height(), report);
+  // What the window would show beside the device.
+  if (loaded.cutShort) json.insert(json.size() - 1, ",\"note\":" + JsonString(CutShortNote(file)));
+  m_result = "\"face\": " + json;
   return true;
 }
 

@@ -25,8 +25,8 @@ class HeadlessDevice : public DeviceServices {
 
   bool closed() const { return m_closed; }
   // The last pane command's result as a JSON member ("face": {...} or "voice": {...}, with
-  // "refused" and the pane's message when it declined the file); empty when no file was opened
-  // since the last call.
+  // "refused" and the pane's message when it declined the file, and a face's "note" when the
+  // photograph was cut short); empty when no file was opened since the last call.
   std::string TakeResult();
 
  private:

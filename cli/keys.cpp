@@ -17,6 +17,7 @@
 #include "cli/json.h"
 #include "cli/screenshot_module.h"
 #include "codepage/gbk.h"
+#include "platform/line_reader.h"
 #include "platform/module_loader.h"
 #include "textentry/device_keys.h"
 #include "textentry/edit_buffer.h"
@@ -186,8 +187,8 @@ bool PressAndSaveScreenshot(const char* path, Session& session) {
     return false;
   }
   const auto save = reinterpret_cast<decltype(&OrvaneSaveDeviceScreenshot)>(module.entry);
-  if (save(path, PressForScreenshot, &session) != 0) {
-    std::fprintf(stderr, "orvane keys: could not write the screenshot %s\n", path);
+  if (const int error = save(path, PressForScreenshot, &session); error != 0) {
+    std::fprintf(stderr, "orvane keys: could not write the screenshot %s: %s\n", path, std::strerror(error));
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <cerrno>
 #include <string>
 
 #include "cli/device_screenshot.h"
@@ -18,5 +19,7 @@ int OrvaneSaveDeviceScreenshot(const char* path, OrvaneNextKey next, void* conte
     file = givenFile ? givenFile : "";
     return true;
   });
-  return shot.save(QString::fromLocal8Bit(path), "PNG") ? 0 : -1;
+  errno = 0;
+  if (shot.save(QString::fromLocal8Bit(path), "PNG")) return 0;
+  return errno != 0 ? errno : EIO;
 }

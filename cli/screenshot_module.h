@@ -12,7 +12,7 @@ typedef const char* (*OrvaneNextKey)(void* context, const char** file);
 // Presses the keys `next` gives (with `context`), one at a time as it gives them, on the device
 // control laid out at its page size, painted offscreen (a widget application is made when the
 // process has no Qt application), and writes the picture to `path` (local 8-bit encoding) as PNG.
-// Returns 0, or -1 when the file cannot be written.
+// Returns 0, or the system's error number when the file cannot be written (EIO when it gives none).
 int OrvaneSaveDeviceScreenshot(const char* path, OrvaneNextKey next, void* context);
 
 }

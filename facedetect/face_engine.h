@@ -62,6 +62,15 @@ class FaceEngine {
   void lock() { m_lock.lock(); }
   void unlock() { m_lock.unlock(); }
 
+  // The worker's priority: below normal in the device, so that its window stays responsive while
+  // a detection runs; normal for a tool that only waits for the results, so that it runs at the
+  // machine's full speed beside other work. Set it while no detection runs.
+  enum class WorkerPriority {
+    kBelowNormal,
+    kNormal,
+  };
+  void SetWorkerPriority(WorkerPriority priority) { m_workerPriority = priority; }
+
   // Null sinks show nothing. Set them while no detection runs.
   void SetStatusSink(StatusSink sink) { m_status = std::move(sink); }
   void SetRepaintSink(RepaintSink sink) { m_repaint = std::move(sink); }
@@ -112,6 +121,7 @@ class FaceEngine {
   TiltModel m_tiltModel;
   FacePatch m_templates[kOrientations];
   FacePatch m_masks[kOrientations];
+  WorkerPriority m_workerPriority = WorkerPriority::kBelowNormal;
   StatusSink m_status;
   RepaintSink m_repaint;
   ResultSink m_result;

@@ -19,14 +19,19 @@ bool ControlLibrary::Bind(void* handle, const std::string& path, void* registerE
 }
 
 ControlLibrary::Status ControlLibrary::LoadBesideProgram(const std::string& fileName) {
+  // A library that is there but will not load is loaded no further: its reason says more than the
+  // places where none is.
   const LoadedModule module = LoadSiblingModule(fileName.c_str(), SystemSearch::kLast);
-  if (!Bind(module.handle, module.path, module.Entry(kRegisterEntry), module.Entry(kClassObjectEntry)))
+  if (!Bind(module.handle, module.path, module.Entry(kRegisterEntry), module.Entry(kClassObjectEntry))) {
+    m_error = module.error;
     return Status::NotFound;
+  }
   return m_register ? Status::Loaded : Status::NoRegistration;
 }
 
 bool ControlLibrary::LoadPath(const std::string& path) {
   const LoadedModule module = LoadModuleAt(path);
+  m_error = module.error;
   return Bind(module.handle, module.path, module.Entry(kRegisterEntry), module.Entry(kClassObjectEntry)) &&
          m_getClassObject;
 }

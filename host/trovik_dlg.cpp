@@ -42,13 +42,15 @@ QString ReadResource(const QString& name) {
 }  // namespace
 
 CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
+    : CTrovikDlg(
+          page, [](const com::Guid& clsid) { return registration::FindInprocServer(clsid).value_or(std::string()); },
+          parent) {}
+
+CTrovikDlg::CTrovikDlg(const QString& page, PageBridge::ServerLookup lookup, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       m_view(new QWebEngineView(this)),
       m_channel(new QWebChannel(this)),
-      m_bridge(new PageBridge(
-          m_view,
-          [](const com::Guid& clsid) { return registration::FindInprocServer(clsid).value_or(std::string()); },
-          this)),
+      m_bridge(new PageBridge(m_view, std::move(lookup), this)),
       m_workbench(new Workbench(this, m_view, m_bridge)),
       m_bus(new DeviceBus(m_bridge, m_workbench, this)) {
   InitHostResources();

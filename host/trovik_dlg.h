@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QString>
 
+#include "host/page_bridge.h"
+
 class QMenu;
 class QWebEngineView;
 class QWebChannel;
@@ -14,7 +16,6 @@ class QWebChannel;
 namespace orvane {
 
 class DeviceBus;
-class PageBridge;
 class Workbench;
 
 class CTrovikDlg : public QDialog {
@@ -24,8 +25,10 @@ class CTrovikDlg : public QDialog {
   static constexpr int kWidth = 486;
   static constexpr int kHeight = 419;
 
-  // Shows the device page at `page` (a local file).
+  // Shows the device page at `page` (a local file); its controls come from the libraries the
+  // class registry names, or from those `lookup` names.
   explicit CTrovikDlg(const QString& page, QWidget* parent = nullptr);
+  CTrovikDlg(const QString& page, PageBridge::ServerLookup lookup, QWidget* parent = nullptr);
   ~CTrovikDlg() override;
 
   QWebEngineView* view() const { return m_view; }

@@ -92,12 +92,14 @@ bool CFaceDetPane::OpenAndDetect(const std::optional<std::string>& file) {
   std::string fileName;
   if (!TakeFile(file, kFilters, fileName)) return false;
 
-  const FaceOutcome outcome = StartFaceCommand(m_engine, fileName);
+  ImageLoadReport loaded;
+  const FaceOutcome outcome = StartFaceCommand(m_engine, fileName, loaded);
   if (outcome != FaceOutcome::kStarted) {
     Refuse(choice, QString::fromLatin1(FaceOutcomeMessage(outcome)));
     return false;
   }
-  // What the image loader notes about the file (a photograph cut short, say) goes to NoteForHost.
+  // Detected all the same, on the picture as the decoder gives it; whoever holds the device says so.
+  if (loaded.cutShort) NoteForHost(QString::fromLocal8Bit(CutShortNote(fileName)));
   SetOpenedFile(fileName);
   m_photoPath = fileName;
   if (m_referenceShown) UpdateReference();

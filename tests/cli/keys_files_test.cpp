@@ -1,6 +1,7 @@
 // `orvane keys --script` with the files a recorded session names: a pane key's line opens its file
 // in the headless device as the pane would, the pane counts as shown until the next key, and the
 // pane's result is in the JSON; a file that cannot be read refuses the script before any key.
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QJsonDocument>
@@ -68,6 +69,23 @@ TEST(KeysFiles, ARecordingIsRecognisedAndTheNextKeyOnlyClosesThePane) {
   EXPECT_TRUE(Text(lines[0], "status").startsWith(QStringLiteral("   输入的语音命令为: [")));
   EXPECT_EQ(Text(lines[1], "screen"), QString());
   EXPECT_EQ(Text(lines[1], "status"), kEnglishIdle);
+}
+
+// A photograph cut short is detected all the same, with the note the window would show.
+TEST(KeysFiles, APhotographCutShortCarriesTheWindowsNote) {
+  const ScratchFolder folder;
+  const std::string photo = folder.Path("cut.jpg");
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(testing::FacePicture(240, 180).save(&buffer, "JPG"));
+  }
+  folder.Write("cut.jpg", jpeg.left(jpeg.size() / 2).toStdString());
+  const std::vector<QJsonObject> lines = Trace(folder, "$F cut.jpg\n");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].value(QStringLiteral("face")).toObject().value(QStringLiteral("note")).toString(),
+            QString::fromStdString(photo + ": the file is cut short (the rest of the picture is filled in grey)"));
 }
 
 // The pane's own check refuses a grey photograph: it declines, and the next key types.

@@ -30,7 +30,7 @@ class DeviceWindow : public testing::Test {
     // A private class registry.
     qputenv("XDG_DATA_HOME", m_registry.path().toLocal8Bit());
     static ControlLibrary library;
-    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")), QString());
+    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")).message, QString());
   }
 
   // Clicks the page's key for `code`, as the user would.

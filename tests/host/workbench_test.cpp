@@ -7,6 +7,7 @@
 #include "host/workbench.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
@@ -35,6 +36,7 @@
 #include "tests/cli/orvane_run.h"
 #include "tests/panes/test_images.h"
 #include "tests/support/desk_person.h"
+#include "tests/support/fifo.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/voice/wave_fixtures.h"
 #include "textentry/key_script.h"
@@ -55,7 +57,7 @@ class WorkbenchWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     qputenv("XDG_DATA_HOME", m_registry.path().toLocal8Bit());
     static ControlLibrary library;
-    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")), QString());
+    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")).message, QString());
   }
 
   // Shows the window and waits for the page's device.
@@ -274,6 +276,13 @@ TEST_F(WorkbenchWindow, MenuEntriesSayWhatTheyWillDo) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("bad.keys, line 2"))) << prompts.messages[0].toStdString();
   EXPECT_FALSE(dlg.workbench()->player().playing());
+  // A FIFO is refused at once, saying what it is; the window would wait on it for ever.
+  const QString fifo = folder.filePath(QStringLiteral("fifo.keys"));
+  testing::MakeFifo(QFile::encodeName(fifo).toStdString());
+  EXPECT_FALSE(dlg.workbench()->Replay(fifo, kReplayPaces[0].intervalMs));
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1], QStringLiteral("Cannot read the key script %1: not a regular file (a FIFO).").arg(fifo));
+  EXPECT_FALSE(dlg.workbench()->player().playing());
 }
 
 TEST_F(WorkbenchWindow, DroppedFilesOpenInTheirPaneAsIfChosenThere) {
@@ -315,6 +324,21 @@ TEST_F(WorkbenchWindow, DroppedFilesOpenInTheirPaneAsIfChosenThere) {
   // Only the click on 语音 asked for a file.
   EXPECT_EQ(person.dialogs, 1);
   EXPECT_EQ(prompts.dialogs, 0);
+
+  // A photograph cut short is shown all the same; the window says what the pane noted.
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(testing::FacePicture(320, 240).save(&buffer, "JPG"));
+  }
+  const QString cut = Write(folder, "cut.jpg", jpeg.left(jpeg.size() / 2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.bridge()->device()->DetectionRunning(); }, 30000));
+  Click(dlg, {"A"});  // closes the pane of the last photograph
+  Drop(dlg, {QUrl::fromLocalFile(cut)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 3; }, 5000));
+  EXPECT_EQ(prompts.messages[2], cut + QStringLiteral(": the file is cut short (the rest of the picture is filled in grey)"));
+  EXPECT_TRUE(dlg.bridge()->device()->InputState().paneShown);
 }
 
 TEST_F(WorkbenchWindow, PictureAndTextAreWhatTheWindowShows) {

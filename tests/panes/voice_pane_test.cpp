@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fifo.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/panes/status_recorder.h"
 #include "tests/voice/fake_audio_output.h"
@@ -131,6 +132,24 @@ TEST_F(VoicePaneTest, ADamagedTableIsNotedForTheHostWhenTheFileWasGiven) {
   ASSERT_TRUE(pane.OpenAndRecognize(word));
   EXPECT_EQ(pane.fileNote(), QString());
   EXPECT_EQ(prompts.dialogs, 0);
+}
+
+// FIFOs as the user's table and as the recording chosen: both refused at once (the window froze
+// on them), the table with a message naming it, and the built-in table answers the next word.
+TEST_F(VoicePaneTest, FifosAreRefusedAndTheBuiltInTableAnswers) {
+  std::filesystem::create_directories(userData.path() + "/orvane");
+  userTable = testing::MakeFifo(userData.path() + "/orvane/voice_templates.bin");
+  const std::string fifoWord = testing::MakeFifo(dir.path() + "/fifo.wav");
+  prompts.Choose(Path(fifoWord));
+  EXPECT_FALSE(pane.OpenAndRecognize());
+  prompts.Choose(Path(word));
+  ASSERT_TRUE(pane.OpenAndRecognize());
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString(userTable + ": not a regular file (a FIFO)")))
+      << prompts.messages[0].toStdString();
+  EXPECT_EQ(prompts.messages[1], QStringLiteral("Failed to load the file"));
+  EXPECT_EQ(pane.templates().source, TemplateSource::kBuiltIn);
+  EXPECT_EQ(output.writes, 1);
 }
 
 TEST_F(VoicePaneTest, PlotsTheRescaledWaveformColumnByColumn) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -255,6 +257,27 @@ TEST_F(ControlInterface, APhotographOpensInTheFacePaneAsIfChosenInItsDialog) {
     if (id == kEventIdPhotoOpened) opened.push_back(argument);
   EXPECT_EQ(opened, (std::vector<QString>{photo, photo}));
   m_events->Unadvise(cookie);
+}
+
+// A photograph cut short is detected as the decoder gives it; the note for the host says so, and
+// the device's own texts do not.
+TEST_F(ControlInterface, APhotographCutShortIsShownWithANoteForTheHost) {
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(testing::FacePicture(320, 240).save(&buffer, "JPG"));
+  }
+  jpeg.truncate(jpeg.size() / 2);
+  const QString photo = m_files.filePath(QStringLiteral("cut.jpg"));
+  QFile file(photo);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(jpeg);
+  file.close();
+  EXPECT_EQ(Open(kDispIdOpenPhoto, photo), S_OK);
+  EXPECT_EQ(Text(kDispIdFileNote), photo + QStringLiteral(": the file is cut short (the rest of the picture is filled in grey)"));
+  ASSERT_TRUE(WaitForDetection());
+  EXPECT_FALSE(Text(kDispIdStatusText).contains(QStringLiteral("cut short")));
 }
 
 TEST_F(ControlInterface, ARecordingOpensInTheVoicePaneWithItsWord) {

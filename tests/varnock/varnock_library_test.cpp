@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -81,9 +82,14 @@ TEST_F(VarnockLibraryTest, AStoreThatCannotBeWrittenFailsRegistrationWithTheType
   testing::WriteText(m_home.dir() + "/blocked", "a file where the data folder should be");
   ::setenv("XDG_DATA_HOME", (m_home.dir() + "/blocked").c_str(), 1);
   ::testing::internal::CaptureStderr();
+  errno = 0;
   EXPECT_EQ(Library().registerServer(), SELFREG_E_TYPELIB);
-  EXPECT_EQ(Library().unregisterServer(), SELFREG_E_TYPELIB);
-  // The entry points can only return a code: the library prints nothing, the host tells the user.
+  // The entry points can only return a code: the library prints nothing and leaves the system's
+  // reason in errno, for the host to tell the user.
+  EXPECT_EQ(errno, ENOTDIR);
+  // No store can be there, so there is nothing to remove.
+  EXPECT_EQ(Library().unregisterServer(), S_OK);
+  EXPECT_EQ(errno, 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
