@@ -233,6 +233,9 @@ ChildRun RunMeasured(const std::vector<std::string>& args, rlim_t addressSpace =
 // A script is played a key at a time and forgotten: one of 32 MB (six million keys and a comment
 // line of 8 MB) runs in the memory of a script of two hundred keys.
 TEST(KeysCommand, ScriptOfAnyLengthRunsInTheMemoryOfAShortOne) {
+#ifdef ORVANE_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the leak check cannot run in a program held by ptrace, and the sanitizer's memory is not the tool's";
+#endif
   const ScratchFolder folder;
   std::string pairs;
   for (int i = 0; i < 100; ++i) pairs += "A\n%\n";
