@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "imaging/dib_image.h"
@@ -10,8 +11,10 @@
 namespace orvane {
 
 namespace {
-// The worker's nice value: below normal priority, so the user interface stays responsive.
-constexpr int kWorkerNice = 5;
+// The worker runs below normal priority, so the user interface stays responsive: this many steps
+// below the thread that starts it, and never below the lowest priority there is.
+constexpr int kWorkerNiceSteps = 5;
+constexpr int kLowestNice = 19;
 }  // namespace
 
 FaceEngine::FaceEngine() {
@@ -54,8 +57,11 @@ bool FaceEngine::StartDetection(DibImage& image) {
   }
   try {
     m_thread = std::thread([this, priority = m_workerPriority] {
-      // Linux gives each thread its own nice value.
-      if (priority == WorkerPriority::kBelowNormal) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+      // Linux gives each thread its own nice value, a new thread the one of the thread that made it.
+      if (priority == WorkerPriority::kBelowNormal) {
+        const auto self = static_cast<id_t>(gettid());
+        setpriority(PRIO_PROCESS, self, std::min(getpriority(PRIO_PROCESS, self) + kWorkerNiceSteps, kLowestNice));
+      }
       DetectProc(this);
     });
   } catch (const std::system_error&) {
