@@ -30,6 +30,8 @@ has_name() {
 # The device's screen, as `orvane remote screen` prints it, holds $1 (a JSON fragment).
 screen_has() { remote "${@:2}" screen | grep -qF "$1"; }
 lines() { wc -l <"$1"; }
+# The file $1 has at least $2 lines (counted at each try, not once when waiting starts).
+has_lines() { [ "$(lines "$1")" -ge "$2" ]; }
 
 # A 160 x 120 true-colour BMP: a skin-coloured oval on blue, for the face pane.
 le32() { printf -v "$1" '\\x%02x\\x%02x\\x%02x\\x%02x' $(($2 & 255)) $(($2 >> 8 & 255)) $(($2 >> 16 & 255)) $(($2 >> 24 & 255)); }
@@ -72,7 +74,7 @@ remote watch >"$work/watch.out" 2>"$work/watch.err" &
 watcher=$!
 wait_until 10 test -s "$work/watch.out" || fail "orvane remote watch printed nothing"
 for key in '#' '@' H; do remote keys "$key" || fail "key $key"; done
-wait_until 10 test "$(lines "$work/watch.out")" -ge 4 || fail "watch printed $(lines "$work/watch.out") lines for 3 keys"
+wait_until 10 has_lines "$work/watch.out" 4 || fail "watch printed $(lines "$work/watch.out") lines for 3 keys"
 [ "$(lines "$work/watch.out")" -eq 4 ] || fail "watch printed more than a line per key: $(cat "$work/watch.out")"
 tail -n 1 "$work/watch.out" | grep -qF '"screen": "你中h"' || fail "watch's last line: $(tail -n 1 "$work/watch.out")"
 pass "orvane remote watch prints a line per key"
