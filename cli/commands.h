@@ -12,5 +12,6 @@ int RunDetect(int argc, char** argv);
 int RunRecognize(int argc, char** argv);
 int RunEnroll(int argc, char** argv);
 int RunEvaluate(int argc, char** argv);
+int RunData(int argc, char** argv);
 
 }  // namespace orvane::cli

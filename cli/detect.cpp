@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/device_data.h"
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
 #include "codepage/gbk.h"
@@ -137,7 +138,7 @@ int Detect(int argc, char** argv) {
   }
   KeepQtNoticesQuiet();
 
-  FaceEngine engine;
+  FaceEngine engine(CommandFaceModel("detect"));
   DetectReport report;
   report.Attach(engine);
   const FaceOutcome outcome = StartFaceCommand(engine, args.file);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/device_data.h"
 #include "cli/evaluate.h"
 #include "cli/face_scoring.h"
 #include "cli/face_truth.h"
@@ -58,7 +59,7 @@ FaceBox FromTheTop(const RegionRect& r, int imageHeight) {
 // One detection as the face pane runs it, waited for.
 Detection DetectFaces(const std::string& path) {
   Detection detection;
-  FaceEngine engine;
+  FaceEngine engine(CommandFaceModel("evaluate"));
   std::vector<FaceEngine::MarkedFace> faces;
   engine.SetResultSink([&](const std::vector<RegionRect>&, const std::vector<FaceEngine::MarkedFace>& f) { faces = f; });
   const FaceOutcome outcome = StartFaceCommand(engine, path);

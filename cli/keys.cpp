@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/device_data.h"
 #include "cli/json.h"
 #include "cli/screenshot_module.h"
 #include "codepage/gbk.h"
@@ -114,6 +115,7 @@ class KeySource {
 class Session {
  public:
   Session(KeySource& source, bool trace) : m_source(source), m_trace(trace), m_router(m_screen, m_status, m_device) {
+    m_router.SetTables(CommandInputTables("keys"));
     m_router.UpdateStatusLine();
   }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cli/commands.h"
+#include "cli/device_data.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ const Command kCommands[] = {
      "  orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n"
      "                                   find the faces in every image of DIR; score them against the boxes"},
     {"enroll", orvane::cli::RunEnroll, "enroll --out TABLE DIR   make a template table from recordings of your voice"},
+    {"data", orvane::cli::RunData,
+     "data [export DIR | check DIR]\n"
+     "                                   which data files are in use; write the built-in ones; check a folder"},
 };
 
 // What each key of the device does; the key router decides it by the state it is in.
@@ -54,7 +58,9 @@ constexpr const char* kKeyHelp =
     "may be of any length: it is played a key at a time.\n";
 
 void PrintUsage(FILE* to) {
-  std::fputs("usage: orvane COMMAND ARGS...\n", to);
+  std::fputs("usage: orvane [--data DIR] COMMAND ARGS...\n"
+             "  --data DIR                       the data folder of this run (as ORVANE_DATA names one)\n",
+             to);
   for (const Command& c : kCommands) std::fprintf(to, "  orvane %s\n", c.usage);
   std::fputs("  orvane --help | -h               show this help\n", to);
   std::fputs("  orvane --version                 show the version\n\n", to);
@@ -64,6 +70,14 @@ void PrintUsage(FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The data folder is the run's, named before the command.
+  if (argc >= 3 && std::strcmp(argv[1], "--data") == 0) {
+    if (!orvane::cli::UseDataFolder(argv[2])) return 1;
+    // The program's name moves up with the rest.
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 2) {
     PrintUsage(stderr);
     return orvane::cli::kUsageError;

@@ -19,4 +19,8 @@ std::string FromUtf8(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view wide);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 
+// True when `c` has a two-byte form that reads back as `c`: a character the device shows at full
+// width (a Chinese character, a full-width sign). The set is read from the code page once.
+bool IsWideCharacter(char16_t c);
+
 }  // namespace orvane::gbk

@@ -34,6 +34,8 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   // Dispatch methods; text is the device's narrow GBK text.
   void SendKey(std::string_view key) { m_router.SendKey(key); }
   void Print(std::string_view text) { m_wndScreen->SetText(text); }
+  // The input tables the next key is matched against (textentry/active_input_tables.h).
+  void SetInputTables(std::shared_ptr<const InputTables> tables) { m_router.SetTables(std::move(tables)); }
 
   CScreen* screen() const { return m_wndScreen; }
   CScreen* statusLine() const { return m_wndStatus; }
