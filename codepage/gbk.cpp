@@ -2,10 +2,10 @@
 
 #include <iconv.h>
 
-#include <bitset>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace orvane::gbk {
 namespace {
@@ -21,8 +21,6 @@ constexpr size_t kSpareRoom = 8;
 constexpr unsigned kSurrogateByteMask = 0xFC;
 constexpr unsigned kLeadSurrogateByte = 0xD8;
 constexpr unsigned kTrailSurrogateByte = 0xDC;
-constexpr char16_t kHighSurrogateFirst = 0xD800;
-constexpr char16_t kLowSurrogateLast = 0xDFFF;
 
 // One iconv descriptor per direction and thread: opening one costs far more
 // than converting the few characters of a key press.
@@ -121,81 +119,27 @@ Converter& Get(Direction d) {
   return *converters[d];
 }
 
-// The two-byte codes: lead bytes 0x81 ... 0xFE, trail bytes 0x40 ... 0xFE without 0x7F.
-constexpr unsigned kFirstLead = 0x81;
-constexpr unsigned kLastLead = 0xFE;
-constexpr unsigned kFirstTrail = 0x40;
-constexpr unsigned kLastTrail = 0xFE;
-constexpr unsigned kSkippedTrail = 0x7F;
-constexpr unsigned kTrailsPerLead = kLastTrail - kFirstTrail;  // 0x7F left out
-constexpr char16_t kNoCharacter = 0;
+// The wide characters, compiled in from data/gbk_wide.txt (tools/gbk_wide found them with the
+// conversions above) as a bit a character: a test per character, nothing to work out at start.
+struct CodeRange {
+  char16_t first;
+  char16_t last;
+};
+constexpr CodeRange kWideRanges[] = {
+#include "codepage/gbk_wide.inc"
+};
+constexpr int kBitsPerWord = 64;
+using WideBits = std::array<uint64_t, 0x10000 / kBitsPerWord>;
 
-unsigned CodeIndex(unsigned lead, unsigned trail) {
-  return (lead - kFirstLead) * kTrailsPerLead + (trail - kFirstTrail) - (trail > kSkippedTrail ? 1 : 0);
+constexpr WideBits MakeWideBits() {
+  WideBits bits{};
+  for (const CodeRange& range : kWideRanges)
+    for (unsigned c = range.first; c <= range.last; ++c) bits[c / kBitsPerWord] |= uint64_t{1} << (c % kBitsPerWord);
+  return bits;
 }
+constexpr WideBits kWideBits = MakeWideBits();
 
-// Converts all of `in` with `descriptor`; each unit (`inUnit` bytes) that has no form on the other
-// side becomes `placeholder` (`outUnit` bytes), so that what comes out stays in step with what went
-// in. One call for a whole list, rather than one per character.
-std::string ConvertInStep(iconv_t descriptor, std::string in, size_t inUnit, std::string_view placeholder) {
-  std::string out(in.size() * 2 + kSpareRoom, '\0');
-  char* src = in.data();
-  size_t srcLeft = in.size();
-  char* dst = out.data();
-  size_t dstLeft = out.size();
-  while (srcLeft > 0 && iconv(descriptor, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) {
-    if ((errno != EILSEQ && errno != EINVAL) || dstLeft < placeholder.size()) break;
-    src += inUnit;
-    srcLeft -= inUnit;
-    for (char c : placeholder) *dst++ = c;
-    dstLeft -= placeholder.size();
-    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
-  }
-  out.resize(out.size() - dstLeft);
-  return out;
-}
-
-// Every two-byte code is read (a code without a character reads as kNoCharacter), then every
-// character so found is written back: those whose two bytes read back as themselves are wide.
-std::bitset<0x10000> ReadWideCharacters() {
-  std::bitset<0x10000> wide;
-  const iconv_t decoder = iconv_open("UTF-16LE", kNarrow);
-  const iconv_t encoder = iconv_open(kNarrow, "UTF-16LE");
-  const iconv_t failed = reinterpret_cast<iconv_t>(-1);
-  if (decoder != failed && encoder != failed) {
-    std::string codes;
-    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
-      for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
-        if (trail == kSkippedTrail) continue;
-        codes.push_back(static_cast<char>(lead));
-        codes.push_back(static_cast<char>(trail));
-      }
-    }
-    const std::u16string read = BytesToU16(ConvertInStep(decoder, codes, 2, std::string_view("\0\0", 2)));
-    std::u16string found;
-    for (char16_t c : read)
-      if (c != kNoCharacter && (c < kHighSurrogateFirst || c > kLowSurrogateLast)) found.push_back(c);
-    // A character without a form written back becomes one '?', which no code is taken for.
-    const std::string written = ConvertInStep(encoder, U16ToBytes(found), 2, "?");
-    size_t at = 0;
-    for (char16_t c : found) {
-      if (at >= written.size()) break;
-      const auto lead = static_cast<unsigned char>(written[at]);
-      if (lead < kFirstLead || at + 1 == written.size()) {
-        ++at;
-        continue;
-      }
-      const auto trail = static_cast<unsigned char>(written[at + 1]);
-      const bool isCode = trail >= kFirstTrail && trail <= kLastTrail && trail != kSkippedTrail;
-      const unsigned index = CodeIndex(lead, trail);
-      if (isCode && index < read.size() && read[index] == c) wide.set(c);
-      at += 2;
-    }
-  }
-  if (decoder != failed) iconv_close(decoder);
-  if (encoder != failed) iconv_close(encoder);
-  return wide;
-}
+bool IsWide(char16_t c) { return (kWideBits[c / kBitsPerWord] >> (c % kBitsPerWord)) & 1; }
 
 const std::string_view kQuestionNarrow = "?";
 const std::string_view kQuestionWide("?\0", 2);
@@ -228,9 +172,12 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   return BytesToU16(Get(kUtf8ToWide).Run(utf8.data(), utf8.size(), kByteUnit, kQuestionWide));
 }
 
-bool IsWideCharacter(char16_t c) {
-  static const std::bitset<0x10000> wide = ReadWideCharacters();
-  return wide.test(c);
+bool IsWideCharacter(char16_t c) { return IsWide(c); }
+
+size_t FindNarrowCharacter(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!IsWide(text[i])) return i;
+  return std::u16string_view::npos;
 }
 
 }  // namespace orvane::gbk

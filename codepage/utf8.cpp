@@ -16,12 +16,28 @@ constexpr char32_t kSmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
 }  // namespace
 
 bool AppendUtf16(std::string_view s, std::u16string& out, size_t* badAt) {
-  for (size_t i = 0; i < s.size();) {
-    const auto lead = static_cast<unsigned char>(s[i]);
+  // Room for the most units the text can give (one a byte), written through a pointer: the data
+  // files are read at start, and a push per character would cost the most of reading them.
+  const size_t from = out.size();
+  out.resize(from + s.size());
+  char16_t* to = out.data() + from;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t size = s.size();
+  for (size_t i = 0; i < size;) {
+    const unsigned lead = bytes[i];
     if (lead < 0x80) {
-      out.push_back(lead);
+      *to++ = static_cast<char16_t>(lead);
       ++i;
       continue;
+    }
+    // Three bytes, the form of every Chinese character, decoded at once when well-formed.
+    if ((lead & 0xF0) == 0xE0 && size - i > 2 && (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
+      const char32_t cp = (lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F);
+      if (cp >= kSmallestOfLength[2] && (cp < kHighSurrogate || cp > kLastSurrogate)) {
+        *to++ = static_cast<char16_t>(cp);
+        i += 3;
+        continue;
+      }
     }
     char32_t cp = 0;
     size_t extra;
@@ -30,9 +46,9 @@ bool AppendUtf16(std::string_view s, std::u16string& out, size_t* badAt) {
     else if ((lead & 0xF8) == 0xF0) { cp = lead & 0x07; extra = 3; }
     else extra = 0;
     // A sequence cut off by the end of the text is malformed too.
-    bool valid = extra > 0 && extra < s.size() - i;
+    bool valid = extra > 0 && extra < size - i;
     for (size_t k = 1; valid && k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(s[i + k]);
+      const unsigned next = bytes[i + k];
       if ((next & 0xC0) != 0x80) valid = false;
       cp = (cp << 6) | (next & 0x3F);
     }
@@ -41,17 +57,19 @@ bool AppendUtf16(std::string_view s, std::u16string& out, size_t* badAt) {
                        cp <= kLastCodePoint;
     if (!valid) {
       if (badAt) *badAt = i;
+      out.resize(static_cast<size_t>(to - out.data()));
       return false;
     }
     i += 1 + extra;
     if (cp >= kFirstSupplementary) {
       cp -= kFirstSupplementary;
-      out.push_back(static_cast<char16_t>(kHighSurrogate + (cp >> kSurrogateBits)));
-      out.push_back(static_cast<char16_t>(kLowSurrogate + (cp & kSurrogateMask)));
+      *to++ = static_cast<char16_t>(kHighSurrogate + (cp >> kSurrogateBits));
+      *to++ = static_cast<char16_t>(kLowSurrogate + (cp & kSurrogateMask));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      *to++ = static_cast<char16_t>(cp);
     }
   }
+  out.resize(static_cast<size_t>(to - out.data()));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "textentry/input_table_files.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "codepage/gbk.h"
 #include "codepage/utf8.h"
 #include "platform/line_reader.h"
+#include "platform/regular_file.h"
 #include "textentry/word_order.h"
 
 namespace orvane {
@@ -48,8 +50,10 @@ const char* const kDeviceSyllables[kSyllableCount] = {
 
 namespace {
 
-// Longer lines are refused: the longest row of the built-in table is some 1,500 bytes.
-constexpr size_t kLongestLine = size_t{1} << 16;
+// A table's file is read whole (the table keeps all of it anyway); a file far larger than any
+// dictionary is refused unread rather than held.
+constexpr size_t kLargestFile = size_t{64} << 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char16_t kEnd = u'\0';
 
 // "'中' (U+4E2D)" for a message.
@@ -60,62 +64,89 @@ std::string CharacterForMessage(char16_t c) {
   return QuotedForMessage(text, text.size()) + code;
 }
 
-std::string Utf8ForMessage(std::u16string_view text) {
+std::string QuotedUtf16(std::u16string_view text) {
   const std::string utf8 = gbk::Utf16ToUtf8(text);
   return QuotedForMessage(utf8, utf8.size());
 }
 
-// Reads the file's rows, each a line that is not blank without its "\r": `row(text, number)`
-// checks and takes one and says whether to go on (false once the problems are full). False when
-// the file cannot be read or a line is too long (both problems), or when `row` stopped. `lines`
-// receives the number of the last line read.
-template <typename Row>
-bool ForEachRow(const std::string& path, DataFileProblems& problems, uint64_t& lines, Row row) {
-  LineReader reader(kLongestLine);
-  lines = 0;
-  if (!reader.Open(path)) {
-    problems.AddReason(reader.error());
-    return false;
-  }
-  while (reader.Next()) {
-    const TextLine& line = reader.line();
-    lines = line.number;
-    if (line.cut()) {
-      problems.Add(path, line.number, "a line of " + std::to_string(line.length) + " bytes; the longest taken is " +
-                                          std::to_string(kLongestLine));
-      if (problems.full()) return false;
-      continue;
-    }
-    std::string_view text = line.text;
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    if (text.empty()) continue;
-    if (!row(text, line.number)) return false;
-  }
-  if (!reader.error().empty()) {
-    problems.AddReason(reader.error());
-    return false;
-  }
-  return true;
-}
+// A table file as UTF-16, handed out a row at a time: each line that is not blank, without its
+// "\r", ended in place by a NUL where its "\n" was, so that the rows can point into the text.
+class TableText {
+ public:
+  explicit TableText(std::u16string& text) : m_text(text) {}
 
-// Appends `text` to `out`; false with the problem when it is not UTF-8 or holds a character the
-// device cannot show at full width.
-bool AppendCharacters(std::string_view text, std::u16string& out, const std::string& path, uint64_t line,
-                      DataFileProblems& problems) {
-  const size_t from = out.size();
-  size_t badAt = 0;
-  if (!utf8::AppendUtf16(text, out, &badAt)) {
-    problems.Add(path, line, "not UTF-8 (at byte " + std::to_string(badAt + 1) + " of " +
-                                 QuotedForMessage(text, text.size()) + ")");
-    return false;
-  }
-  for (size_t i = from; i < out.size(); ++i) {
-    if (!gbk::IsWideCharacter(out[i])) {
-      problems.Add(path, line, CharacterForMessage(out[i]) + " is not a full-width GBK character");
+  // False with the problem when the file cannot be read, is too large or is not UTF-8.
+  bool Read(const std::string& path, DataFileProblems& problems) {
+    std::string bytes;
+    std::string error;
+    if (!ReadRegularFile(path, kLargestFile + 1, bytes, error)) {
+      problems.AddReason(error);
       return false;
     }
+    if (bytes.size() > kLargestFile) {
+      problems.Add(path, 0, "larger than " + std::to_string(kLargestFile) + " bytes");
+      return false;
+    }
+    // Some editors begin a UTF-8 file with a byte order mark; it is no part of the first row.
+    const size_t skipped = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const std::string_view body = std::string_view(bytes).substr(skipped);
+    m_text.clear();
+    m_text.reserve(body.size() + 1);
+    size_t badAt = 0;
+    if (!utf8::AppendUtf16(body, m_text, &badAt)) {
+      const size_t lineStart = body.rfind('\n', badAt) + 1;  // npos + 1 is 0
+      const size_t lineEnd = std::min(body.find('\n', badAt), body.size());
+      const std::string_view line = body.substr(lineStart, lineEnd - lineStart);
+      problems.Add(path, 1 + static_cast<uint64_t>(std::count(body.begin(), body.begin() + badAt, '\n')),
+                   "not UTF-8 (byte " + std::to_string(badAt - lineStart + 1) + " of " +
+                       QuotedForMessage(line, line.size()) + ")");
+      m_text.clear();
+      return false;
+    }
+    // The last line needs no "\n" of its own.
+    if (m_text.empty() || m_text.back() != u'\n') m_text.push_back(u'\n');
+    return true;
   }
-  return true;
+
+  // The next row into `row` (its length without the NUL) and its line number; false at the end.
+  bool Next(std::u16string_view& row, uint64_t& line) {
+    while (m_at < m_text.size()) {
+      const size_t end = std::u16string_view(m_text).find(u'\n', m_at);
+      const size_t start = m_at;
+      m_at = end + 1;
+      ++m_line;
+      size_t length = end - start;
+      if (length > 0 && m_text[end - 1] == u'\r') --length;
+      m_text[start + length] = kEnd;
+      if (length == 0) continue;
+      row = std::u16string_view(m_text.data() + start, length);
+      line = m_line;
+      return true;
+    }
+    return false;
+  }
+
+  // Where a row starts in the text (rows can point there once the text stops changing).
+  size_t OffsetOf(std::u16string_view row) const { return static_cast<size_t>(row.data() - m_text.data()); }
+  uint64_t lines() const { return m_line; }
+
+ private:
+  std::u16string& m_text;
+  size_t m_at = 0;
+  uint64_t m_line = 0;
+};
+
+// False with the problem when `row` holds a character the device cannot show at full width.
+bool CheckWide(std::u16string_view row, const std::string& path, uint64_t line, DataFileProblems& problems) {
+  const size_t narrow = gbk::FindNarrowCharacter(row);
+  if (narrow == std::u16string_view::npos) return true;
+  problems.Add(path, line, CharacterForMessage(row[narrow]) + " is not a full-width GBK character");
+  return false;
+}
+
+bool IsSyllable(std::u16string_view text, std::string_view syllable) {
+  return std::equal(text.begin(), text.end(), syllable.begin(), syllable.end(),
+                    [](char16_t a, char b) { return a == static_cast<unsigned char>(b); });
 }
 
 }  // namespace
@@ -123,55 +154,51 @@ bool AppendCharacters(std::string_view text, std::u16string& out, const std::str
 std::string WordFileName(int length) { return "words" + std::to_string(length) + ".txt"; }
 
 bool SyllableFile::Read(const std::string& path, DataFileProblems& problems) {
-  m_characters.clear();
   m_rows.clear();
+  TableText text(m_characters);
+  if (!text.Read(path, problems)) return false;
+  const size_t before = problems.messages().size();
   std::vector<size_t> starts;
   std::bitset<0x10000> inRow;
-  const size_t before = problems.messages().size();
-  uint64_t lines = 0;
-  const bool read = ForEachRow(path, problems, lines, [&](std::string_view text, uint64_t line) {
-    const size_t row = starts.size();
-    if (row == kSyllableCount) {
+  std::u16string_view row;
+  uint64_t line = 0;
+  while (!problems.full() && text.Next(row, line)) {
+    if (starts.size() == kSyllableCount) {
       problems.Add(path, line, "a row after the last of the " + std::to_string(kSyllableCount) + " syllables ('" +
                                    kDeviceSyllables[kSyllableCount - 1] + "')");
-      return !problems.full();
+      continue;
     }
-    starts.push_back(m_characters.size());
-    const std::string_view syllable = kDeviceSyllables[row];
-    const size_t tab = text.find('\t');
-    if (tab == std::string_view::npos || text.find('\t', tab + 1) != std::string_view::npos) {
-      problems.Add(path, line, "a row is a syllable, one tab and its characters, not " +
-                                   QuotedForMessage(text, text.size()));
-    } else if (text.substr(0, tab) != syllable) {
-      problems.Add(path, line, QuotedForMessage(text.substr(0, tab), tab) + " where the syllable '" +
-                                   std::string(syllable) + "' belongs: the rows are the device's " +
-                                   std::to_string(kSyllableCount) + " syllables in table order");
-    } else if (tab + 1 == text.size()) {
+    const std::string_view syllable = kDeviceSyllables[starts.size()];
+    const size_t tab = row.find(u'\t');
+    const std::u16string_view characters = tab == row.npos ? row.substr(row.size()) : row.substr(tab + 1);
+    starts.push_back(text.OffsetOf(characters));
+    if (tab == row.npos || characters.find(u'\t') != row.npos) {
+      problems.Add(path, line, "a row is a syllable, one tab and its characters, not " + QuotedUtf16(row));
+    } else if (!IsSyllable(row.substr(0, tab), syllable)) {
+      problems.Add(path, line, QuotedUtf16(row.substr(0, tab)) + " where the syllable '" + std::string(syllable) +
+                                   "' belongs: the rows are the device's " + std::to_string(kSyllableCount) +
+                                   " syllables in table order");
+    } else if (characters.empty()) {
       problems.Add(path, line, "no characters for '" + std::string(syllable) + "'");
-    } else if (AppendCharacters(text.substr(tab + 1), m_characters, path, line, problems)) {
-      const size_t from = starts.back();
-      for (size_t i = from; i < m_characters.size(); ++i) {
-        if (inRow.test(m_characters[i])) {
-          problems.Add(path, line, CharacterForMessage(m_characters[i]) + " twice in the row of '" +
-                                       std::string(syllable) + "'");
+    } else if (CheckWide(characters, path, line, problems)) {
+      for (char16_t c : characters) {
+        if (inRow.test(c)) {
+          problems.Add(path, line, CharacterForMessage(c) + " twice in the row of '" + std::string(syllable) + "'");
           break;
         }
-        inRow.set(m_characters[i]);
+        inRow.set(c);
       }
-      for (size_t i = from; i < m_characters.size(); ++i) inRow.reset(m_characters[i]);
+      for (char16_t c : characters) inRow.reset(c);
     }
-    m_characters.push_back(kEnd);
-    return !problems.full();
-  });
-  if (read && starts.size() < kSyllableCount)
-    problems.Add(path, lines + 1, "the table ends after " + std::to_string(starts.size()) + " rows; the next of the " +
-                                      std::to_string(kSyllableCount) + " syllables is '" +
-                                      kDeviceSyllables[starts.size()] + "'");
+  }
+  if (!problems.full() && starts.size() < kSyllableCount)
+    problems.Add(path, text.lines() + 1, "the table ends after " + std::to_string(starts.size()) +
+                                             " rows; the next of the " + std::to_string(kSyllableCount) +
+                                             " syllables is '" + kDeviceSyllables[starts.size()] + "'");
   if (problems.messages().size() != before) {
     m_characters.clear();
     return false;
   }
-  // The rows point into the characters only once these have stopped growing.
   for (size_t start : starts) m_rows.push_back(m_characters.data() + start);
   return true;
 }
@@ -181,55 +208,41 @@ SyllableTable SyllableFile::table() const {
 }
 
 bool WordFile::Read(const std::string& path, DataFileProblems& problems) {
-  m_characters.clear();
   m_words.clear();
+  TableText text(m_characters);
+  if (!text.Read(path, problems)) return false;
   const size_t n = static_cast<size_t>(m_length);
-  const std::string name = WordFileName(m_length);
+  // A word a line of n characters and its end: room enough for all in one allocation.
+  m_words.reserve(m_characters.size() / (n + 1) + 1);
   const size_t before = problems.messages().size();
-  size_t count = 0;
-  size_t previous = 0;  // where the word before starts
+  std::u16string_view previous;
   uint64_t previousLine = 0;
-  uint64_t lines = 0;
-  const bool read = ForEachRow(path, problems, lines, [&](std::string_view text, uint64_t line) {
-    if (count == static_cast<size_t>(kMostWords)) {
-      problems.Add(path, line, "more than " + std::to_string(kMostWords) + " words");
-      return false;
+  std::u16string_view word;
+  uint64_t line = 0;
+  while (!problems.full() && text.Next(word, line)) {
+    if (!CheckWide(word, path, line, problems)) continue;
+    if (word.size() != n) {
+      problems.Add(path, line, QuotedUtf16(word) + " has " + std::to_string(word.size()) + " characters; a word of " +
+                                   WordFileName(m_length) + " has " + std::to_string(n));
+      continue;
     }
-    const size_t start = m_characters.size();
-    if (!AppendCharacters(text, m_characters, path, line, problems)) {
-      m_characters.resize(start);
-      return !problems.full();
-    }
-    const size_t length = m_characters.size() - start;
-    if (length != n) {
-      problems.Add(path, line, Utf8ForMessage(std::u16string_view(m_characters).substr(start)) + " has " +
-                                   std::to_string(length) + " characters; a word of " + name + " has " +
-                                   std::to_string(n));
-      m_characters.resize(start);
-      return !problems.full();
-    }
-    m_characters.push_back(kEnd);
-    const char16_t* word = m_characters.data() + start;
-    if (count > 0 && CompareWordLeads(word, m_characters.data() + previous, m_length - 1) < 0) {
-      problems.Add(path, line, Utf8ForMessage(std::u16string_view(word, n)) + " sorts before " +
-                                   Utf8ForMessage(std::u16string_view(m_characters.data() + previous, n)) +
-                                   " on line " + std::to_string(previousLine) +
+    if (!previous.empty() && CompareWordLeads(word.data(), previous.data(), m_length - 1) < 0) {
+      problems.Add(path, line, QuotedUtf16(word) + " sorts before " + QuotedUtf16(previous) + " on line " +
+                                   std::to_string(previousLine) +
                                    ": the binary search needs the words ascending in the UTF-16LE bytes of their "
                                    "first " + std::to_string(m_length - 1) +
                                    (m_length == 2 ? " character" : " characters"));
     }
-    previous = start;
+    m_words.push_back(word.data());
+    previous = word;
     previousLine = line;
-    ++count;
-    return !problems.full();
-  });
-  if (read && count == 0 && problems.messages().size() == before) problems.Add(path, 0, "no words");
+  }
+  if (m_words.empty() && problems.messages().size() == before) problems.Add(path, 0, "no words");
   if (problems.messages().size() != before) {
     m_characters.clear();
+    m_words.clear();
     return false;
   }
-  m_words.reserve(count);
-  for (size_t i = 0; i < count; ++i) m_words.push_back(m_characters.data() + i * (n + 1));
   return true;
 }
 

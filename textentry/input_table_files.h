@@ -21,8 +21,6 @@ inline constexpr int kSyllableCount = 407;
 inline constexpr char kSyllableFileName[] = "syllables.txt";
 inline constexpr int kShortestWord = 2;
 inline constexpr int kLongestWord = 4;
-// Most words one file may hold: far beyond any dictionary, well within the look-ups' int indices.
-inline constexpr int kMostWords = 1 << 22;
 
 // The device's syllables in table order: the keys of every syllables.txt.
 extern const char* const kDeviceSyllables[kSyllableCount];
@@ -38,7 +36,7 @@ class SyllableFile {
   SyllableTable table() const;
 
  private:
-  std::u16string m_characters;  // every row's characters, each row ended by a NUL
+  std::u16string m_characters;  // the file, each row's characters ended by a NUL
   std::vector<const char16_t*> m_rows;
 };
 
@@ -53,7 +51,7 @@ class WordFile {
 
  private:
   int m_length;
-  std::u16string m_characters;  // the words, each ended by a NUL
+  std::u16string m_characters;  // the file, each word ended by a NUL
   std::vector<const char16_t*> m_words;
 };
 
