@@ -58,10 +58,9 @@ constexpr const char* kKeyHelp =
     "may be of any length: it is played a key at a time.\n";
 
 void PrintUsage(FILE* to) {
-  std::fputs("usage: orvane [--data DIR] COMMAND ARGS...\n"
-             "  --data DIR                       the data folder of this run (as ORVANE_DATA names one)\n",
-             to);
+  std::fputs("usage: orvane COMMAND ARGS...\n", to);
   for (const Command& c : kCommands) std::fprintf(to, "  orvane %s\n", c.usage);
+  std::fputs("  orvane --data DIR COMMAND ARGS...  any command with DIR as its data folder (as ORVANE_DATA)\n", to);
   std::fputs("  orvane --help | -h               show this help\n", to);
   std::fputs("  orvane --version                 show the version\n\n", to);
   std::fputs(kKeyHelp, to);

@@ -27,6 +27,7 @@ std::string DescribeDataFiles(const DataFolder& folder, const std::vector<DataFi
     text += file.name + ": ";
     if (!file.path.empty()) {
       text += file.path;
+      if (!file.refusal.empty()) text += " as read before (refused now: " + file.refusal + ")";
     } else {
       text += "built-in";
       if (!file.refusal.empty()) text += " (refused: " + file.refusal + ")";

@@ -51,11 +51,13 @@ struct DataFileKind {
 struct DataFileUse {
   std::string name;
   std::string path;     // the data folder's file in use; empty when the built-in one answers
-  std::string refusal;  // why the folder's file was refused (its first problem); empty when none was
+  // Why the folder's file was refused (its first problem); empty when none was. With a path, the
+  // file was refused when read again and what was read of it before answers.
+  std::string refusal;
 };
 
-// For people, a line each: the folder, then "NAME: PATH", "NAME: built-in" or
-// "NAME: built-in (refused: PROBLEM)". UTF-8.
+// For people, a line each: the folder, then "NAME: PATH", "NAME: built-in",
+// "NAME: built-in (refused: PROBLEM)" or "NAME: PATH as read before (refused now: PROBLEM)". UTF-8.
 std::string DescribeDataFiles(const DataFolder& folder, const std::vector<DataFileUse>& files);
 
 }  // namespace orvane

@@ -28,9 +28,14 @@ extern const char* const kDeviceSyllables[kSyllableCount];
 // "words2.txt" ... "words4.txt".
 std::string WordFileName(int length);
 
-// The syllable table read from a file; it owns the characters its table points at.
+// The syllable table read from a file; it owns the characters its table points at (and so stays
+// where it is made: the pointers go with it).
 class SyllableFile {
  public:
+  SyllableFile() = default;
+  SyllableFile(const SyllableFile&) = delete;
+  SyllableFile& operator=(const SyllableFile&) = delete;
+
   // Reads and checks the file; false with its problems, and then the table is empty.
   bool Read(const std::string& path, DataFileProblems& problems);
   SyllableTable table() const;
@@ -40,10 +45,13 @@ class SyllableFile {
   std::vector<const char16_t*> m_rows;
 };
 
-// A word table of words of one length read from a file; it owns the words its table points at.
+// A word table of words of one length read from a file; it owns the words its table points at
+// (and stays where it is made, as SyllableFile).
 class WordFile {
  public:
   explicit WordFile(int length) : m_length(length) {}
+  WordFile(const WordFile&) = delete;
+  WordFile& operator=(const WordFile&) = delete;
 
   // As SyllableFile::Read.
   bool Read(const std::string& path, DataFileProblems& problems);

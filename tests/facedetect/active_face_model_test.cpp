@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -117,6 +118,29 @@ TEST(FaceModelFiles, ASoundTemplateReplacesTheBuiltInOne) {
   EXPECT_EQ(engine.templates(), active.model->templates());
   engine.SetModel(BuiltinFaceModel());
   EXPECT_EQ(engine.templates(), BuiltinFaceModel()->templates());
+}
+
+// Read again while the device runs: a template spoilt meanwhile leaves the model as it was (read
+// again unchanged, it is not even built again), a template removed brings the built-in one back.
+TEST(FaceModelFiles, ReadingAgainKeepsTheFileInUseForOneSpoiltMeanwhile) {
+  testing::ScratchFolder folder;
+  const DataFolder data = FindDataFolder(folder.path(), {});
+  std::string bmp = Kind("face_template_201.bmp").builtin();
+  for (size_t i = 54; i < bmp.size(); ++i) bmp[i] = static_cast<char>(255 - static_cast<unsigned char>(bmp[i]));
+  const std::string path = folder.Write("face_template_201.bmp", bmp);
+  const ActiveFaceModel first = LoadFaceModel(data);
+  ASSERT_NE(first.model, BuiltinFaceModel());
+  EXPECT_EQ(LoadFaceModel(data, &first).model, first.model);
+
+  folder.Write("face_template_201.bmp", bmp.substr(0, 100));
+  const ActiveFaceModel spoilt = LoadFaceModel(data, &first);
+  EXPECT_EQ(spoilt.model, first.model);
+  EXPECT_EQ(spoilt.files[Index("face_template_201.bmp")].path, path);
+  EXPECT_EQ(spoilt.files[Index("face_template_201.bmp")].refusal,
+            path + ": its pixels (bytes 54 ... 4734) do not lie within the file's 100 bytes");
+
+  std::filesystem::remove(path);
+  EXPECT_EQ(LoadFaceModel(data, &spoilt).model, BuiltinFaceModel());
 }
 
 // The built-in files exported and read back make the built-in model again.

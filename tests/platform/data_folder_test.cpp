@@ -60,11 +60,13 @@ TEST(DataFolder, DescribesWhichFileAnswersForEachKind) {
   const DataFolder folder{"/d", true, true, ""};
   EXPECT_EQ(DescribeDataFiles(folder, {{"words2.txt", "/d/words2.txt", ""},
                                        {"words3.txt", "", ""},
-                                       {"words4.txt", "", "/d/words4.txt:3: no words"}}),
+                                       {"words4.txt", "", "/d/words4.txt:3: no words"},
+                                       {"skin_cells.txt", "/d/skin_cells.txt", "/d/skin_cells.txt: no cells"}}),
             "data folder: /d (ORVANE_DATA)\n"
             "words2.txt: /d/words2.txt\n"
             "words3.txt: built-in\n"
-            "words4.txt: built-in (refused: /d/words4.txt:3: no words)\n");
+            "words4.txt: built-in (refused: /d/words4.txt:3: no words)\n"
+            "skin_cells.txt: /d/skin_cells.txt as read before (refused now: /d/skin_cells.txt: no cells)\n");
   EXPECT_EQ(DescribeDataFiles({"/home/u/.local/share/orvane/data", false, false, ""}, {}),
             "data folder: /home/u/.local/share/orvane/data (absent)\n");
 }

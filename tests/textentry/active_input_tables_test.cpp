@@ -178,6 +178,36 @@ TEST(InputTableFiles, WithoutADataFolderTheBuiltInTablesAnswer) {
   }
 }
 
+// Read again while the device runs (its "Reload data"): an edit is taken, a file spoilt meanwhile
+// leaves its table as it was (saying why), a file removed brings the built-in table back.
+TEST(InputTableFiles, ReadingAgainKeepsTheTableOfAFileSpoiltMeanwhile) {
+  testing::ScratchFolder folder;
+  const DataFolder data = FindDataFolder(folder.path(), {});
+  const std::string path = folder.Write("words2.txt", "一般\n一半\n");
+  const ActiveInputTables first = LoadInputTables(data);
+  ASSERT_EQ(first.tables->words2.count, 2);
+
+  folder.Write("words2.txt", "一般\n一半\n一边\n");
+  const ActiveInputTables edited = LoadInputTables(data, &first);
+  EXPECT_EQ(edited.tables->words2.count, 3);
+  EXPECT_EQ(edited.files[Index("words2.txt")].path, path);
+
+  folder.Write("words2.txt", "一般\n一\n");
+  const ActiveInputTables spoilt = LoadInputTables(data, &edited);
+  EXPECT_EQ(spoilt.tables->words2.words, edited.tables->words2.words);
+  EXPECT_EQ(spoilt.files[Index("words2.txt")].path, path);
+  EXPECT_EQ(spoilt.files[Index("words2.txt")].refusal, path + ":2: '一' has 1 characters; a word of words2.txt has 2");
+  // The syllables were never replaced: a spoilt file of theirs leaves them built-in.
+  folder.Write("syllables.txt", "a\n");
+  const ActiveInputTables second = LoadInputTables(data, &spoilt);
+  EXPECT_EQ(second.tables->syllables.values, BuiltinInputTables().syllables.values);
+  EXPECT_EQ(second.tables->words2.words, edited.tables->words2.words);
+
+  std::filesystem::remove(path);
+  std::filesystem::remove(folder.Path("syllables.txt"));
+  EXPECT_EQ(LoadInputTables(data, &second).tables.get(), &BuiltinInputTables());
+}
+
 // Tables replaced while a list from the old ones is open: the list stays readable (its tables
 // live as long as it shows), the next composition uses the new tables, and the old ones go then.
 TEST(InputTableFiles, TablesReplacedUnderAnOpenListOutliveIt) {
