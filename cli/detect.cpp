@@ -3,21 +3,22 @@
 // coordinates (rows from the bottom). With --out, writes result.bmp, skin.bmp and candidates.bmp to
 // DIR, creating it (and its parents) when needed. With --reference, the JSON also holds
 // "reference": the boxes of the separate reference detector on the same file; the device's part
-// stays as it is without the option.
+// stays as it is without the option. A photograph cut short is analysed as the decoder gives it, with
+// a note on stderr; the exit status stays 0.
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "cli/command_reports.h"
 #include "cli/commands.h"
 #include "cli/device_data.h"
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
-#include "codepage/gbk.h"
 #include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
 #include "imaging/dib_image.h"
@@ -48,37 +49,6 @@ bool ParseArgs(int argc, char** argv, DetectArgs& args) {
   return args.file != nullptr;
 }
 
-// What the worker told: its status texts and, once, its regions and faces.
-struct DetectReport {
-  std::mutex textsLock;
-  std::vector<std::string> texts;
-  std::vector<RegionRect> regions;
-  std::vector<FaceEngine::MarkedFace> faces;
-
-  void Attach(FaceEngine& engine) {
-    engine.SetStatusSink([this](const std::string& text) {
-      std::lock_guard hold(textsLock);
-      texts.push_back(text);
-    });
-    engine.SetResultSink([this](const std::vector<RegionRect>& r, const std::vector<FaceEngine::MarkedFace>& f) {
-      regions = r;
-      faces = f;
-    });
-  }
-};
-
-std::string Rect(const RegionRect& r) {
-  return "[" + std::to_string(r.x0) + "," + std::to_string(r.y0) + "," + std::to_string(r.x1) + "," +
-         std::to_string(r.y1) + "]";
-}
-
-std::string FaceJson(const FaceEngine::MarkedFace& face) {
-  const RegionRect& r = face.rect;
-  return "{\"x0\":" + std::to_string(r.x0) + ",\"y0\":" + std::to_string(r.y0) + ",\"x1\":" + std::to_string(r.x1) +
-         ",\"y1\":" + std::to_string(r.y1) + ",\"tilt\":" + std::to_string(face.tilt) +
-         ",\"label\":" + JsonString(gbk::ToUtf8(face.label)) + "}";
-}
-
 std::string BoxJson(const RegionRect& r) {
   return "{\"x0\":" + std::to_string(r.x0) + ",\"y0\":" + std::to_string(r.y0) + ",\"x1\":" +
          std::to_string(r.x1) + ",\"y1\":" + std::to_string(r.y1) + "}";
@@ -92,34 +62,33 @@ std::string WithReference(std::string json, const std::vector<RegionRect>& boxes
   return json;
 }
 
-std::string ReportJson(uint32_t width, uint32_t height, const DetectReport& report) {
-  std::string json = "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + ",\"regions\":[";
-  for (size_t i = 0; i < report.regions.size(); ++i) json += (i ? "," : "") + Rect(report.regions[i]);
-  json += "],\"faces\":[";
-  for (size_t i = 0; i < report.faces.size(); ++i) json += (i ? "," : "") + FaceJson(report.faces[i]);
-  json += "],\"marked\":" + std::to_string(report.faces.size()) + ",\"status\":[";
-  for (size_t i = 0; i < report.texts.size(); ++i) json += (i ? "," : "") + JsonString(gbk::ToUtf8(report.texts[i]));
-  return json + "]}\n";
-}
-
-// Saves one of the engine's bitmaps without taking it from the engine.
-bool SaveBitmap(BitmapHandle bitmap, const std::string& path) {
-  if (bitmap == nullptr) return false;
+// Saves one of the engine's bitmaps without taking it from the engine; false with "PATH: REASON".
+bool SaveBitmap(BitmapHandle bitmap, const std::string& path, std::string& error) {
+  if (bitmap == nullptr) {
+    error = path + ": there is no picture to write";
+    return false;
+  }
   DibImage image;
   image.Attach(bitmap);
+  errno = 0;
   const bool saved = image.Save(path.c_str()) >= 0;
+  const int reason = errno;
   image.Detach();
+  if (!saved) error = path + ": " + (reason != 0 ? std::strerror(reason) : "cannot be written");
   return saved;
 }
 
-bool SaveImages(FaceEngine& engine, const std::string& dir) {
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) return false;
+bool SaveImages(FaceEngine& engine, const std::string& dir, std::string& error) {
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) {
+    error = dir + ": " + made.message();
+    return false;
+  }
   std::lock_guard hold(engine);
-  return SaveBitmap(engine.sourceBitmap(), dir + "/result.bmp") &&
-         SaveBitmap(engine.skinBitmap(), dir + "/skin.bmp") &&
-         SaveBitmap(engine.candidateBitmap(), dir + "/candidates.bmp");
+  return SaveBitmap(engine.sourceBitmap(), dir + "/result.bmp", error) &&
+         SaveBitmap(engine.skinBitmap(), dir + "/skin.bmp", error) &&
+         SaveBitmap(engine.candidateBitmap(), dir + "/candidates.bmp", error);
 }
 
 // The process ends here: the results are written and the worker is done, and the libraries' own
@@ -139,9 +108,11 @@ int Detect(int argc, char** argv) {
   KeepQtNoticesQuiet();
 
   FaceEngine engine(CommandFaceModel("detect"));
-  DetectReport report;
+  engine.SetWorkerPriority(FaceEngine::WorkerPriority::kNormal);  // nothing here waits on a window
+  FaceReport report;
   report.Attach(engine);
-  const FaceOutcome outcome = StartFaceCommand(engine, args.file);
+  ImageLoadReport loaded;
+  const FaceOutcome outcome = StartFaceCommand(engine, args.file, loaded);
   if (outcome == FaceOutcome::kLoadFailed || outcome == FaceOutcome::kTooLarge) {
     std::fprintf(stderr, "%s (%s)\n", FaceOutcomeMessage(outcome), args.file);
     return 1;
@@ -150,23 +121,27 @@ int Detect(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", FaceOutcomeMessage(outcome));
     return 1;
   }
+  // Said, not refused: the picture is analysed as the decoder gives it, but its missing part is
+  // no part of the photograph.
+  if (loaded.cutShort) std::fprintf(stderr, "orvane detect: %s\n", CutShortNote(args.file).c_str());
   engine.WaitForWorker();
-  std::string json = ReportJson(engine.width(), engine.height(), report);
+  std::string json = FaceReportJson(engine.width(), engine.height(), report);
   // A reference that cannot run leaves the device's report whole (without "reference") and says why.
   ReferenceFaces reference;
   if (args.reference) {
     reference = FindReferenceFacesInFile(args.file);
     if (reference.error.empty()) json = WithReference(json, reference.boxes);
   }
-  std::fputs(json.c_str(), stdout);
+  std::fputs((json + "\n").c_str(), stdout);
 
   int status = 0;
   if (!reference.error.empty()) {
     std::fprintf(stderr, "orvane detect: %s\n", reference.error.c_str());
     status = 1;
   }
-  if (args.outDir != nullptr && !SaveImages(engine, args.outDir)) {
-    std::fprintf(stderr, "orvane detect: could not write the images to %s\n", args.outDir);
+  std::string saveError;
+  if (args.outDir != nullptr && !SaveImages(engine, args.outDir, saveError)) {
+    std::fprintf(stderr, "orvane detect: could not write the images: %s\n", saveError.c_str());
     return 1;
   }
   return status;

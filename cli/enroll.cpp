@@ -1,6 +1,8 @@
-// orvane enroll --out TABLE DIR: makes a template table from the user's own
-// recordings of the fifty command words (DIR/<pinyin>_<anything>.wav), writes
-// it to TABLE and prints what went into it as JSON.
+// orvane enroll [--require-all] --out TABLE DIR: makes a template table from the
+// user's own recordings of the fifty command words (DIR/<pinyin>_<anything>.wav),
+// writes it to TABLE and prints what went into it as JSON. A word without a
+// usable recording keeps its built-in templates (said per word), unless
+// --require-all asks for every word.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,7 +36,9 @@ std::string Report(const std::string& tablePath, const Enrolment& enrolment) {
       out += std::string(i ? "," : "") + "{\"file\":" + JsonString(take.file) +
              ",\"frames\":" + std::to_string(take.frameCount) + "}";
     }
-    out += "],\"leave_one_out\":" + Accuracy(word.leaveOneOutRecognised, word.leaveOneOutTried) + "}";
+    // A word without takes keeps its built-in templates in the table.
+    out += std::string("],\"built_in\":") + (word.takes.empty() ? "true" : "false") +
+           ",\"leave_one_out\":" + Accuracy(word.leaveOneOutRecognised, word.leaveOneOutTried) + "}";
     out += &word == &enrolment.words.back() ? "\n" : ",\n";
     tried += word.leaveOneOutTried;
     recognised += word.leaveOneOutRecognised;
@@ -51,25 +55,28 @@ std::string Report(const std::string& tablePath, const Enrolment& enrolment) {
 
 int RunEnroll(int argc, char** argv) {
   std::string table, folder;
+  MissingWords missingWords = MissingWords::kKeepBuiltIn;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) table = argv[++i];
+    else if (std::strcmp(argv[i], "--require-all") == 0) missingWords = MissingWords::kRefuse;
     else if (folder.empty() && argv[i][0] != '-') folder = argv[i];
     else table.clear(), folder.clear(), i = argc;
   }
   if (table.empty() || folder.empty()) {
-    std::fputs("usage: orvane enroll --out TABLE DIR\n", stderr);
+    std::fputs("usage: orvane enroll [--require-all] --out TABLE DIR\n", stderr);
     return kUsageError;
   }
   Enrolment enrolment;
   std::string error;
-  if (!EnrolFolder(folder, enrolment, error)) {
+  if (!EnrolFolder(folder, enrolment, error, missingWords)) {
     std::fprintf(stderr, "orvane enroll: %s\n", error.c_str());
     return 1;
   }
   const std::vector<int> missing = enrolment.WordsWithoutTakes();
-  if (!missing.empty()) {
+  if (enrolment.table.empty()) {
     std::string words;
     for (int w : missing) words += std::string(words.empty() ? "" : ", ") + std::string(CommandWordPinyin(w));
+    if (missing.size() == enrolment.words.size()) words = "any word";
     std::fprintf(stderr, "orvane enroll: no usable recording of %s in %s; %s not written\n", words.c_str(),
                  folder.c_str(), table.c_str());
     for (const RefusedTake& r : enrolment.refused)
@@ -80,6 +87,9 @@ int RunEnroll(int argc, char** argv) {
     std::fprintf(stderr, "orvane enroll: %s\n", error.c_str());
     return 1;
   }
+  for (int w : missing)
+    std::fprintf(stderr, "orvane enroll: no usable recording of %s; its built-in templates are kept\n",
+                 std::string(CommandWordPinyin(w)).c_str());
   std::fputs(Report(table, enrolment).c_str(), stdout);
   return 0;
 }

@@ -1,4 +1,5 @@
-// orvane evaluate voice|faces ...: judges an engine on many files at once.
+// orvane evaluate voice|faces|merge ...: judges an engine on many files at once, and joins the
+// results of runs over slices of the files.
 #include <cstdio>
 #include <cstring>
 
@@ -10,8 +11,10 @@ namespace orvane::cli {
 int RunEvaluate(int argc, char** argv) {
   if (argc >= 1 && std::strcmp(argv[0], "voice") == 0) return RunEvaluateVoice(argc - 1, argv + 1);
   if (argc >= 1 && std::strcmp(argv[0], "faces") == 0) return RunEvaluateFaces(argc - 1, argv + 1);
-  std::fputs("usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"
-             "       orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n",
+  if (argc >= 1 && std::strcmp(argv[0], "merge") == 0) return RunEvaluateMerge(argc - 1, argv + 1);
+  std::fputs("usage: orvane evaluate voice [--templates TABLE | --builtin] [--jobs N] [--shard K/N] MANIFEST.tsv\n"
+             "       orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR\n"
+             "       orvane evaluate merge RESULT.json...\n",
              stderr);
   return kUsageError;
 }

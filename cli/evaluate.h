@@ -1,4 +1,5 @@
-// The two evaluations `orvane evaluate` runs; each takes the arguments after its name.
+// The evaluations `orvane evaluate` runs, and the joining of their shards' results; each takes the
+// arguments after its name.
 #pragma once
 
 #include "cli/commands.h"
@@ -7,5 +8,6 @@ namespace orvane::cli {
 
 int RunEvaluateVoice(int argc, char** argv);
 int RunEvaluateFaces(int argc, char** argv);
+int RunEvaluateMerge(int argc, char** argv);
 
 }  // namespace orvane::cli

@@ -1,9 +1,11 @@
-// orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR: runs the face engine
-// (or the reference detector) on every image in DIR (.bmp, .jpg, .jpeg, .png, sorted by name) and
-// scores the faces it marks against the truth's boxes (see face_scoring.h); an image the truth
-// does not name has no faces. Prints one JSON object: each file with its counts and time, and the
-// totals with recall, precision, F1 and false positives per image. An image the engine refuses
-// (unreadable, not 24-bit) finds nothing and says why.
+// orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR:
+// runs the face engine (or the reference detector) on every image in DIR (.bmp, .jpg, .jpeg, .png,
+// sorted by name) and scores the faces it marks against the truth's boxes (see face_scoring.h); an
+// image the truth does not name has no faces. Prints one JSON object (face_evaluation.h): each file
+// with its counts and time, and the totals with recall, precision, F1 and false positives per
+// image. An image the engine refuses (unreadable, not 24-bit) finds nothing and says why. The
+// images are shared among N jobs, each with an engine of its own; --shard evaluates the K-th of N
+// slices of the sorted list.
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -13,27 +15,32 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "cli/device_data.h"
 #include "cli/evaluate.h"
+#include "cli/evaluation_spread.h"
+#include "cli/face_evaluation.h"
 #include "cli/face_scoring.h"
 #include "cli/face_truth.h"
-#include "cli/json.h"
 #include "cli/offscreen_application.h"
+#include "cli/parallel_jobs.h"
 #include "cli/progress_bar.h"
-#include "cli/text_file.h"
 #include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
 #include "imaging/dib_image.h"
+#include "cli/text_file.h"
+#include "platform/regular_file.h"
 #include "reference/reference_faces.h"
 
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n";
+constexpr const char* kUsage =
+    "usage: orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR\n";
 constexpr const char* kImageExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
 
 struct Detection {
@@ -51,15 +58,15 @@ bool IsImageFile(const std::filesystem::path& path) {
 
 // The engine counts rows from the bottom, inclusive at both ends; the truth from the top.
 FaceBox FromTheTop(const RegionRect& r, int imageHeight) {
-  const double height = r.y1 - r.y0 + 1;
-  return {static_cast<double>(r.x0), static_cast<double>(imageHeight - 1 - r.y1), static_cast<double>(r.x1 - r.x0 + 1),
-          height};
+  const TopDownBox box = FromEngineRows(r, imageHeight);
+  return {static_cast<double>(box.x), static_cast<double>(box.y), static_cast<double>(box.width),
+          static_cast<double>(box.height)};
 }
 
-// One detection as the face pane runs it, waited for.
-Detection DetectFaces(const std::string& path) {
+// One detection as the face pane runs it, waited for. The engine is the job's own, used for one
+// image at a time; its bitmaps are let go after each.
+Detection DetectFaces(FaceEngine& engine, const std::string& path) {
   Detection detection;
-  FaceEngine engine(CommandFaceModel("evaluate"));
   std::vector<FaceEngine::MarkedFace> faces;
   engine.SetResultSink([&](const std::vector<RegionRect>&, const std::vector<FaceEngine::MarkedFace>& f) { faces = f; });
   const FaceOutcome outcome = StartFaceCommand(engine, path);
@@ -70,6 +77,8 @@ Detection DetectFaces(const std::string& path) {
   engine.WaitForWorker();
   const int height = static_cast<int>(engine.height());
   for (const FaceEngine::MarkedFace& face : faces) detection.faces.push_back(FromTheTop(face.rect, height));
+  engine.SetResultSink(nullptr);
+  engine.ReleaseBitmaps();
   return detection;
 }
 
@@ -88,31 +97,20 @@ Detection DetectReferenceFaces(const std::string& path) {
   return detection;
 }
 
-std::string Box(const FaceBox& b) {
-  return "[" + JsonNumber(b.x) + "," + JsonNumber(b.y) + "," + JsonNumber(b.width) + "," + JsonNumber(b.height) + "]";
-}
-
-std::string Rates(const FaceScore& s, long images) {
-  const long tp = s.matched;
-  // F1 from the counts: 2TP / (marked + found), null when there is nothing either way.
-  return ",\"recall\":" + JsonRatio(tp, s.marked) + ",\"precision\":" + JsonRatio(tp, s.found) +
-         ",\"f1\":" + JsonRatio(2 * tp, static_cast<long>(s.marked) + s.found) +
-         ",\"false_positives_per_image\":" + JsonRatio(s.falsePositives(), images);
-}
-
-std::string Counts(const FaceScore& s) {
-  return "\"marked\":" + std::to_string(s.marked) + ",\"found\":" + std::to_string(s.found) +
-         ",\"matched\":" + std::to_string(s.matched) + ",\"missed\":" + std::to_string(s.missed()) +
-         ",\"false_positives\":" + std::to_string(s.falsePositives());
-}
-
 }  // namespace
 
 int RunEvaluateFaces(int argc, char** argv) {
   const char* truthPath = nullptr;
   const char* dir = nullptr;
   const char* engineName = "device";
+  EvaluationSpread spread;
   for (int i = 0; i < argc; ++i) {
+    const OptionTaken spreadOption = TakeSpreadOption(argc, argv, i, spread);
+    if (spreadOption == OptionTaken::kTaken) continue;
+    if (spreadOption == OptionTaken::kMisused) {
+      dir = nullptr;
+      break;
+    }
     if (std::strcmp(argv[i], "--truth") == 0 && i + 1 < argc && truthPath == nullptr) {
       truthPath = argv[++i];
     } else if (std::strcmp(argv[i], "--engine") == 0 && i + 1 < argc &&
@@ -131,12 +129,12 @@ int RunEvaluateFaces(int argc, char** argv) {
   }
 
   std::string text;
-  if (!ReadTextFile(truthPath, text)) {
-    std::fprintf(stderr, "orvane evaluate faces: cannot read the truth file %s\n", truthPath);
+  std::string error;
+  if (!ReadTextFile(truthPath, text, error)) {
+    std::fprintf(stderr, "orvane evaluate faces: cannot read the truth file %s\n", error.c_str());
     return 1;
   }
   FaceTruth truth;
-  std::string error;
   if (!ParseFaceTruth(text, truth, error)) {
     std::fprintf(stderr, "orvane evaluate faces: %s: %s\n", truthPath, error.c_str());
     return 1;
@@ -161,7 +159,8 @@ int RunEvaluateFaces(int argc, char** argv) {
   }
 
   const bool reference = std::strcmp(engineName, "reference") == 0;
-  if (reference && !std::ifstream(ReferenceCascadePath())) {
+  std::string cascadeError;
+  if (reference && !OpenRegularFile(ReferenceCascadePath(), cascadeError).valid()) {
     std::fprintf(stderr, "orvane evaluate faces: reference face cascade not found: %s (Debian package opencv-data)\n",
                  ReferenceCascadePath().c_str());
     return 1;
@@ -169,40 +168,55 @@ int RunEvaluateFaces(int argc, char** argv) {
 
   // Made here rather than by the face command so that Qt's notices stay off stderr.
   const auto app = EnsureOffscreenApplication<QGuiApplication>();
-  using Clock = std::chrono::steady_clock;
-  ProgressBar progress("faces", static_cast<int>(names.size()));
-  FaceScore total;
-  long refused = 0;
-  int done = 0;
-  std::string files;
-  const Clock::time_point started = Clock::now();
-  for (const std::string& name : names) {
-    const Clock::time_point fileStarted = Clock::now();
-    const std::string path = (std::filesystem::path(dir) / name).string();
-    const Detection detection = reference ? DetectReferenceFaces(path) : DetectFaces(path);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - fileStarted).count();
-    const auto marked = truth.find(name);
-    const std::vector<FaceBox> none;
-    const FaceScore score = ScoreFaces(marked == truth.end() ? none : marked->second, detection.faces);
-    total.marked += score.marked;
-    total.found += score.found;
-    total.matched += score.matched;
-    refused += !detection.error.empty();
-    files += std::string(files.empty() ? "" : ",") + "{\"file\":" + JsonString(name) + "," + Counts(score) +
-             ",\"faces\":[";
-    for (size_t i = 0; i < detection.faces.size(); ++i) files += (i ? "," : "") + Box(detection.faces[i]);
-    files += "]";
-    if (!detection.error.empty()) files += ",\"error\":" + JsonString(detection.error);
-    files += ",\"ms\":" + JsonMilliseconds(ms) + "}";
-    progress.Show(++done, name);
+  FaceEvaluation evaluation;
+  evaluation.engine = engineName;
+  std::vector<std::string> listed(names.begin(), names.end());
+  if (spread.shard) {
+    spread.shard->listed = static_cast<long>(listed.size());
+    const ItemRange slice = ShardItems(*spread.shard, listed.size());
+    listed = std::vector<std::string>(listed.begin() + static_cast<long>(slice.first),
+                                      listed.begin() + static_cast<long>(slice.last));
+    evaluation.shard = spread.shard;
   }
-  const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-  const long images = static_cast<long>(names.size());
-  const std::string json = "{\"engine\":" + JsonString(engineName) + ",\"images\":" + std::to_string(images) + ",\"refused\":" + std::to_string(refused) +
-                           "," + Counts(total) + Rates(total, images) + ",\"ms_total\":" + JsonMilliseconds(totalMs) +
-                           ",\"ms_per_image\":" + JsonMilliseconds(totalMs / static_cast<double>(images)) +
-                           ",\"per_file\":[" + files + "]}\n";
-  std::fputs(json.c_str(), stdout);
+  evaluation.files.resize(listed.size());
+
+  using Clock = std::chrono::steady_clock;
+  const int jobs = JobsToRun(spread);
+  std::vector<std::unique_ptr<FaceEngine>> engines(static_cast<size_t>(jobs));
+  // One face model for every engine, read (and any refusal told) before the jobs start.
+  const std::shared_ptr<const FaceModel> model = reference ? nullptr : CommandFaceModel("evaluate");
+  ProgressBar progress("faces", static_cast<int>(listed.size()));
+  int done = 0;
+  const Clock::time_point started = Clock::now();
+  RunJobs(
+      static_cast<int>(listed.size()), jobs,
+      [&](int job, int item) {
+        const Clock::time_point fileStarted = Clock::now();
+        const std::string& name = listed[static_cast<size_t>(item)];
+        const std::string path = (std::filesystem::path(dir) / name).string();
+        Detection detection;
+        if (reference) {
+          detection = DetectReferenceFaces(path);
+        } else {
+          std::unique_ptr<FaceEngine>& engine = engines[static_cast<size_t>(job)];
+          if (!engine) {
+            engine = std::make_unique<FaceEngine>(model);
+            engine->SetWorkerPriority(FaceEngine::WorkerPriority::kNormal);
+          }
+          detection = DetectFaces(*engine, path);
+        }
+        const auto marked = truth.find(name);
+        const std::vector<FaceBox> none;
+        FaceFileResult& file = evaluation.files[static_cast<size_t>(item)];
+        file.file = name;
+        file.score = ScoreFaces(marked == truth.end() ? none : marked->second, detection.faces);
+        file.faces = std::move(detection.faces);
+        file.error = std::move(detection.error);
+        file.ms = std::chrono::duration<double, std::milli>(Clock::now() - fileStarted).count();
+      },
+      [&](int item) { progress.Show(++done, listed[static_cast<size_t>(item)]); });
+  evaluation.msTotal = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  std::fputs(FaceEvaluationJson(evaluation).c_str(), stdout);
   return 0;
 }
 

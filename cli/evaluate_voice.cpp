@@ -1,162 +1,117 @@
-// orvane evaluate voice [--templates TABLE] MANIFEST.tsv: recognises every recording the manifest
-// lists, as the voice pane would, and prints one JSON object: the accuracy, the confusion matrix
-// (the cells that are not zero: expected word, recognised word, count) and each file with its
-// result and time. A recording that cannot be recognised (not 16-bit, no speech) counts as wrong
-// and says why; a manifest that cannot be read, or that lists a file that is not there, stops the
-// evaluation before any recognition, naming the manifest's line.
+// orvane evaluate voice [--templates TABLE | --builtin] [--jobs N] [--shard K/N] MANIFEST.tsv:
+// recognises every recording the manifest lists, as the voice pane would (against the table the
+// device would answer with, unless one is named), and prints one JSON object (voice_evaluation.h):
+// the accuracy, the confusion matrix (the cells that are not zero: expected word, recognised word,
+// count) and each file with its result and time. A recording that cannot be recognised (not
+// 16-bit, no speech) counts as wrong and says why; a manifest that cannot be read, or that lists a
+// file that is not there, stops the evaluation before any recognition, naming the manifest's line
+// (a FIFO or a folder listed is refused there too, with the reason).
+// The recordings are shared among N jobs; --shard evaluates the K-th of N slices of the manifest's
+// recordings, in the manifest's order.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "cli/evaluate.h"
-#include "cli/json.h"
+#include "cli/evaluation_spread.h"
+#include "cli/parallel_jobs.h"
 #include "cli/progress_bar.h"
-#include "cli/text_file.h"
+#include "cli/voice_evaluation.h"
 #include "cli/voice_manifest.h"
-#include "codepage/gbk.h"
-#include "voice/command_words.h"
-#include "voice/template_table.h"
+#include "cli/voice_table_option.h"
+#include "platform/line_reader.h"
+#include "platform/regular_file.h"
 #include "voice/voice_command.h"
 
 namespace orvane::cli {
-namespace {
-
-constexpr const char* kUsage = "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n";
-constexpr const char* kBuiltInTable = "built-in";
-
-struct FileResult {
-  const ManifestEntry* entry = nullptr;
-  VoiceOutcome outcome = VoiceOutcome::kLoadFailed;
-  int recognizedWord = 0;
-  double score = 0.0;
-  double ms = 0.0;
-};
-
-std::string Word(int index) { return JsonString(gbk::ToUtf8(CommandWord(index))); }
-
-std::string Json(const std::string& table, const std::vector<FileResult>& results, double totalMs) {
-  long correct = 0;
-  long failed = 0;
-  std::map<std::pair<int, int>, long> confusion;
-  for (const FileResult& r : results) {
-    if (r.outcome != VoiceOutcome::kRecognized) {
-      ++failed;
-      continue;
-    }
-    correct += r.recognizedWord == r.entry->expectedWord;
-    ++confusion[{r.entry->expectedWord, r.recognizedWord}];
-  }
-  const long files = static_cast<long>(results.size());
-  std::string json = "{\"templates\":" + JsonString(table) + ",\"files\":" + std::to_string(files) +
-                     ",\"correct\":" + std::to_string(correct) + ",\"failed\":" + std::to_string(failed) +
-                     ",\"accuracy\":" + JsonRatio(correct, files) + ",\"confusion\":[";
-  bool first = true;
-  for (const auto& [cell, count] : confusion) {
-    json += std::string(first ? "" : ",") + "{\"expected\":" + std::to_string(cell.first) +
-            ",\"recognized\":" + std::to_string(cell.second) + ",\"count\":" + std::to_string(count) +
-            ",\"expected_word\":" + Word(cell.first) + ",\"recognized_word\":" + Word(cell.second) + "}";
-    first = false;
-  }
-  json += "],\"per_file\":[";
-  first = true;
-  for (const FileResult& r : results) {
-    json += std::string(first ? "" : ",") + "{\"file\":" + JsonString(r.entry->file) +
-            ",\"line\":" + std::to_string(r.entry->line) + ",\"expected\":" + std::to_string(r.entry->expectedWord);
-    if (r.outcome == VoiceOutcome::kRecognized) {
-      json += ",\"recognized\":" + std::to_string(r.recognizedWord) +
-              ",\"correct\":" + (r.recognizedWord == r.entry->expectedWord ? "true" : "false") +
-              ",\"score\":" + JsonNumber(r.score);
-    } else {
-      json += ",\"recognized\":null,\"correct\":false,\"error\":" + JsonString(VoiceOutcomeMessage(r.outcome));
-    }
-    json += ",\"ms\":" + JsonMilliseconds(r.ms) + "}";
-    first = false;
-  }
-  json += "],\"ms_total\":" + JsonMilliseconds(totalMs) +
-          ",\"ms_per_file\":" + (files ? JsonMilliseconds(totalMs / static_cast<double>(files)) : "null") + "}\n";
-  return json;
-}
-
-}  // namespace
 
 int RunEvaluateVoice(int argc, char** argv) {
-  const char* tablePath = nullptr;
+  TableOption table;
+  EvaluationSpread spread;
   const char* manifestPath = nullptr;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--templates") == 0 && i + 1 < argc && tablePath == nullptr) {
-      tablePath = argv[++i];
-    } else if (manifestPath == nullptr && std::strncmp(argv[i], "--", 2) != 0) {
-      manifestPath = argv[i];
-    } else {
-      manifestPath = nullptr;
-      break;
-    }
+  bool usable = true;
+  for (int i = 0; i < argc && usable; ++i) {
+    OptionTaken taken = TakeTableOption(argc, argv, i, table);
+    if (taken == OptionTaken::kNotThisOption) taken = TakeSpreadOption(argc, argv, i, spread);
+    if (taken == OptionTaken::kMisused) usable = false;
+    else if (taken == OptionTaken::kTaken) continue;
+    else if (manifestPath == nullptr && std::strncmp(argv[i], "--", 2) != 0) manifestPath = argv[i];
+    else usable = false;
   }
-  if (manifestPath == nullptr) {
-    std::fputs(kUsage, stderr);
+  if (!usable || manifestPath == nullptr) {
+    std::fprintf(stderr, "usage: orvane evaluate voice %s %s MANIFEST.tsv\n", kTableOptionUsage, kSpreadUsage);
     return kUsageError;
   }
 
-  ActiveTemplates templates = BuiltInTemplates();
-  if (tablePath != nullptr) {
-    std::string error;
-    templates.source = TemplateSource::kUser;
-    templates.path = tablePath;
-    if (!LoadTemplateTable(tablePath, templates.table, error)) {
-      std::fprintf(stderr, "orvane evaluate voice: %s\n", error.c_str());
-      return 1;
-    }
-  }
-
-  std::string text;
-  if (!ReadTextFile(manifestPath, text)) {
-    std::fprintf(stderr, "orvane evaluate voice: cannot read the manifest %s\n", manifestPath);
+  ActiveTemplates templates;
+  std::string error;
+  if (!ChooseTable(table, templates, error)) {
+    std::fprintf(stderr, "orvane evaluate voice: %s\n", error.c_str());
     return 1;
   }
+  if (!templates.refusal.empty())
+    std::fprintf(stderr, "orvane evaluate voice: %s\n", RefusalNotice(templates).c_str());
+
+  LineReader lines(kLongestManifestLine);
   std::vector<ManifestEntry> entries;
   ManifestError manifestError;
   const std::string folder = std::filesystem::path(manifestPath).parent_path().string();
-  if (!ParseVoiceManifest(text, folder, entries, manifestError)) {
+  if (!lines.Open(manifestPath) || !ReadVoiceManifest(lines, folder, entries, manifestError)) {
+    if (!lines.error().empty()) {
+      std::fprintf(stderr, "orvane evaluate voice: cannot read the manifest %s\n", lines.error().c_str());
+      return 1;
+    }
     const std::string where = manifestError.line > 0 ? ":" + std::to_string(manifestError.line) : "";
     std::fprintf(stderr, "orvane evaluate voice: %s%s: %s\n", manifestPath, where.c_str(),
                  manifestError.message.c_str());
     return 1;
   }
   for (const ManifestEntry& entry : entries) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(entry.path, error)) {
-      std::fprintf(stderr, "orvane evaluate voice: %s:%d: no such file %s\n", manifestPath, entry.line,
-                   entry.path.c_str());
+    if (!OpenRegularFile(entry.path, error).valid()) {
+      std::fprintf(stderr, "orvane evaluate voice: %s:%llu: %s\n", manifestPath,
+                   static_cast<unsigned long long>(entry.line), error.c_str());
       return 1;
     }
   }
 
-  using Clock = std::chrono::steady_clock;
-  std::vector<FileResult> results;
-  results.reserve(entries.size());
-  ProgressBar progress("voice", static_cast<int>(entries.size()));
-  const Clock::time_point started = Clock::now();
-  for (const ManifestEntry& entry : entries) {
-    const Clock::time_point fileStarted = Clock::now();
-    WaveClip clip;
-    VoiceCommandResult result;
-    FileResult r;
-    r.entry = &entry;
-    r.outcome = RecognizeVoiceCommand(clip, entry.path, VoicePlayback::kSilent, templates, result);
-    r.recognizedWord = result.wordIndex;
-    r.score = result.score;
-    r.ms = std::chrono::duration<double, std::milli>(Clock::now() - fileStarted).count();
-    results.push_back(r);
-    progress.Show(static_cast<int>(results.size()), entry.file);
+  VoiceEvaluation evaluation;
+  evaluation.templates = TableLabel(templates);
+  if (spread.shard) {
+    spread.shard->listed = static_cast<long>(entries.size());
+    const ItemRange slice = ShardItems(*spread.shard, entries.size());
+    entries = std::vector<ManifestEntry>(entries.begin() + static_cast<long>(slice.first),
+                                         entries.begin() + static_cast<long>(slice.last));
+    evaluation.shard = spread.shard;
   }
-  const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-  const std::string json = Json(tablePath ? tablePath : kBuiltInTable, results, totalMs);
-  std::fputs(json.c_str(), stdout);
+  evaluation.files.resize(entries.size());
+
+  using Clock = std::chrono::steady_clock;
+  ProgressBar progress("voice", static_cast<int>(entries.size()));
+  int done = 0;
+  const Clock::time_point started = Clock::now();
+  RunJobs(
+      static_cast<int>(entries.size()), JobsToRun(spread),
+      [&](int, int item) {
+        const Clock::time_point fileStarted = Clock::now();
+        const ManifestEntry& entry = entries[static_cast<size_t>(item)];
+        WaveClip clip;
+        VoiceCommandResult result;
+        const VoiceOutcome outcome = RecognizeVoiceCommand(clip, entry.path, VoicePlayback::kSilent, templates, result);
+        VoiceFileResult& file = evaluation.files[static_cast<size_t>(item)];
+        file.file = entry.file;
+        file.line = static_cast<int>(entry.line);
+        file.expectedWord = entry.expectedWord;
+        file.recognizedWord = result.wordIndex;
+        file.score = result.score;
+        if (outcome != VoiceOutcome::kRecognized) file.error = VoiceOutcomeMessage(outcome);
+        file.ms = std::chrono::duration<double, std::milli>(Clock::now() - fileStarted).count();
+      },
+      [&](int item) { progress.Show(++done, entries[static_cast<size_t>(item)].file); });
+  evaluation.msTotal = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  std::fputs(VoiceEvaluationJson(evaluation).c_str(), stdout);
   return 0;
 }
 

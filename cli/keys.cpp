@@ -1,19 +1,24 @@
 // orvane keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...: each key goes to SendKey as
 // given; prints {"key","screen","status","closed"} after every key with --trace, else once.
 // --script reads the keys from a key script instead of the command line (the same JSON follows),
-// a key at a time, so that a script of any length runs in the same memory; --screenshot also paints
-// the device after the keys into a PNG. A key the device does not have is refused before any key
+// a key at a time, so that a script of any length runs in the same memory; a script's pane key
+// that names its file opens it in its pane (headless_device.h), and its line adds "file" and the
+// pane's result ("face" or "voice"). --screenshot also paints the device after the keys into a PNG.
+// A key the device does not have, or a file named that cannot be read, is refused before any key
 // is sent: a script is read through once to check it, then again for the keys.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/device_data.h"
+#include "cli/headless_device.h"
 #include "cli/json.h"
 #include "cli/screenshot_module.h"
 #include "codepage/gbk.h"
+#include "platform/line_reader.h"
 #include "platform/module_loader.h"
 #include "textentry/device_keys.h"
 #include "textentry/edit_buffer.h"
@@ -27,25 +32,16 @@ constexpr char kScreenshotModule[] = "liborvane_screenshot.so";
 
 constexpr const char* kUsage = "usage: orvane keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...\n";
 
-// Without a window there are no panes to show: their commands decline.
-class HeadlessDevice : public DeviceServices {
- public:
-  bool IsDetectionRunning() override { return false; }
-  bool OpenPane(Pane) override { return false; }
-  void ShowScreen() override {}
-  void RequestClose() override { m_closed = true; }
-
-  bool closed() const { return m_closed; }
-
- private:
-  bool m_closed = false;
-};
-
-void Print(const std::string& key, const EditBuffer& screen, const EditBuffer& status, const HeadlessDevice& device) {
-  std::string line = "{\"key\": " + JsonString(key) + ", \"screen\": " + JsonString(gbk::ToUtf8(screen.text())) +
-                     ", \"status\": " + JsonString(gbk::ToUtf8(status.text())) +
-                     ", \"closed\": " + (device.closed() ? "true" : "false") + "}\n";
-  std::fputs(line.c_str(), stdout);
+// One line of JSON for the state after a step; the pane's result, when the step opened a file.
+void Print(const KeyStep& step, const EditBuffer& screen, const EditBuffer& status, const HeadlessDevice& device,
+           const std::string& paneResult) {
+  std::string line = "{\"key\": " + JsonString(step.key);
+  if (!step.file.empty()) line += ", \"file\": " + JsonString(step.file);
+  line += ", \"screen\": " + JsonString(gbk::ToUtf8(screen.text())) +
+          ", \"status\": " + JsonString(gbk::ToUtf8(status.text())) +
+          ", \"closed\": " + (device.closed() ? "true" : "false");
+  if (!paneResult.empty()) line += ", " + paneResult;
+  std::fputs((line + "}\n").c_str(), stdout);
 }
 
 struct KeysOptions {
@@ -74,8 +70,9 @@ bool ParseOptions(int argc, char** argv, KeysOptions& options) {
     }
   }
   for (; i < argc; ++i) {
-    if (!IsDeviceKey(argv[i])) {
-      std::fprintf(stderr, "orvane keys: unknown key '%s' (orvane --help lists the keys)\n", argv[i]);
+    const std::string refusal = KeyRefusal(argv[i]);
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "orvane keys: %s (orvane --help lists the keys)\n", refusal.c_str());
       return false;
     }
     options.keys.emplace_back(argv[i]);
@@ -87,21 +84,17 @@ bool ParseOptions(int argc, char** argv, KeysOptions& options) {
   return true;
 }
 
-// Where the keys come from: the command line, or a script read a key at a time.
+// Where the keys come from: the command line, or a script read a step at a time.
 class KeySource {
  public:
   explicit KeySource(const std::vector<std::string>& keys) : m_keys(&keys) {}
   explicit KeySource(KeyScriptReader& script) : m_script(&script) {}
 
-  bool Next(std::string& key) {
-    if (m_script == nullptr) {
-      if (m_next == m_keys->size()) return false;
-      key = (*m_keys)[m_next++];
-      return true;
-    }
-    std::string_view read;
-    if (!m_script->Next(read)) return false;
-    key.assign(read);
+  bool Next(KeyStep& step) {
+    if (m_script != nullptr) return m_script->Next(step);
+    if (m_next == m_keys->size()) return false;
+    step.key = (*m_keys)[m_next++];
+    step.file.clear();
     return true;
   }
 
@@ -111,26 +104,34 @@ class KeySource {
   size_t m_next = 0;
 };
 
-// The headless device pressed key by key, printing as it goes.
+// The headless device pressed step by step, printing as it goes.
 class Session {
  public:
-  Session(KeySource& source, bool trace) : m_source(source), m_trace(trace), m_router(m_screen, m_status, m_device) {
+  Session(KeySource& source, bool trace)
+      : m_source(source), m_trace(trace), m_device(m_status), m_router(m_screen, m_status, m_device) {
     m_router.SetTables(CommandInputTables("keys"));
     m_router.UpdateStatusLine();
   }
 
-  // Presses the next key; false when there is none.
+  // Takes the next step: a key, or a pane key with the file its pane opens, by the one rule the
+  // device's control follows for a file given to a pane. False when there is none.
   bool PressNext() {
-    if (!m_source.Next(m_key)) return false;
-    m_router.SendKey(m_key);
-    if (m_trace) Print(m_key, m_screen, m_status, m_device);
+    if (!m_source.Next(m_step)) return false;
+    const std::optional<Pane> pane = PaneOfKey(m_step.key);
+    if (pane && !m_step.file.empty()) {
+      m_router.OpenFile(*pane, m_step.file);
+    } else {
+      m_router.SendKey(m_step.key);
+    }
+    m_paneResult = m_device.TakeResult();
+    if (m_trace) Print(m_step, m_screen, m_status, m_device, m_paneResult);
     return true;
   }
-  // The key just pressed, for the screenshot module.
-  const char* key() const { return m_key.c_str(); }
+  // The step just taken, for the screenshot module.
+  const KeyStep& step() const { return m_step; }
 
   void PrintEndState() const {
-    if (!m_trace) Print(m_key, m_screen, m_status, m_device);
+    if (!m_trace) Print(m_step, m_screen, m_status, m_device, m_paneResult);
   }
 
  private:
@@ -140,7 +141,8 @@ class Session {
   EditBuffer m_status;
   HeadlessDevice m_device;
   KeyRouter m_router;
-  std::string m_key;
+  KeyStep m_step;
+  std::string m_paneResult;
 };
 
 // 0, or the exit code: 1 for a script that cannot be read, kUsageError for a key the device lacks.
@@ -150,27 +152,31 @@ int ScriptFailure(const char* path, const KeyScriptReader& script) {
     std::fprintf(stderr, "orvane keys: cannot read the script %s\n", error.message.c_str());
     return 1;
   }
-  std::fprintf(stderr, "orvane keys: %s:%llu: %s (orvane --help lists the keys)\n", path,
-               static_cast<unsigned long long>(error.line), error.message.c_str());
-  return kUsageError;
+  // A key the device lacks is a mistake in the script; a file it names is the system's answer.
+  const bool unknownKey = error.fault == KeyScriptFault::kUnknownKey;
+  std::fprintf(stderr, "orvane keys: %s:%llu: %s%s\n", path, static_cast<unsigned long long>(error.line),
+               error.message.c_str(), unknownKey ? " (orvane --help lists the keys)" : "");
+  return unknownKey ? kUsageError : 1;
 }
 
 // Reads the whole script once, so that a key the device lacks is refused before any key is sent,
 // then goes back to its start for the keys.
 int CheckScript(const char* path, KeyScriptReader& script) {
-  std::string_view key;
+  KeyStep step;
   if (script.Open(path)) {
-    while (script.Next(key)) {
+    while (script.Next(step)) {
     }
   }
   if (script.failed() || !script.Rewind()) return ScriptFailure(path, script);
   return 0;
 }
 
-// The keys pressed inside the screenshot module, each as the headless device presses it.
-const char* PressForScreenshot(void* context) {
+// The steps taken inside the screenshot module, each as the headless device takes it.
+const char* PressForScreenshot(void* context, const char** file) {
   Session& session = *static_cast<Session*>(context);
-  return session.PressNext() ? session.key() : nullptr;
+  if (!session.PressNext()) return nullptr;
+  *file = session.step().file.empty() ? nullptr : session.step().file.c_str();
+  return session.step().key.c_str();
 }
 
 // False when the module cannot be loaded or the picture written; the keys are pressed either way.
@@ -183,8 +189,8 @@ bool PressAndSaveScreenshot(const char* path, Session& session) {
     return false;
   }
   const auto save = reinterpret_cast<decltype(&OrvaneSaveDeviceScreenshot)>(module.entry);
-  if (save(path, PressForScreenshot, &session) != 0) {
-    std::fprintf(stderr, "orvane keys: could not write the screenshot %s\n", path);
+  if (const int error = save(path, PressForScreenshot, &session); error != 0) {
+    std::fprintf(stderr, "orvane keys: could not write the screenshot %s: %s\n", path, std::strerror(error));
     return false;
   }
   return true;

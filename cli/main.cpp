@@ -22,13 +22,23 @@ const Command kCommands[] = {
      "detect [--out DIR] [--reference] IMAGE\n"
      "                                   find the faces in a photograph (and the reference detector's)"},
     {"recognize", orvane::cli::RunRecognize,
-     "recognize [--templates TABLE] WAVE  name the command spoken in a recording"},
+     "recognize [--templates TABLE | --builtin] WAVE\n"
+     "                                   name the command spoken in a recording (your table when you have one)"},
     {"evaluate", orvane::cli::RunEvaluate,
-     "evaluate voice [--templates TABLE] MANIFEST.tsv\n"
+     "evaluate voice [--templates TABLE | --builtin] [--jobs N] [--shard K/N] MANIFEST.tsv\n"
      "                                   recognise the recordings a manifest lists; accuracy and confusions\n"
-     "  orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n"
-     "                                   find the faces in every image of DIR; score them against the boxes"},
-    {"enroll", orvane::cli::RunEnroll, "enroll --out TABLE DIR   make a template table from recordings of your voice"},
+     "  orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR\n"
+     "                                   find the faces in every image of DIR; score them against the boxes\n"
+     "  orvane evaluate merge RESULT.json...\n"
+     "                                   join the results of the shards of one evaluation"},
+    {"enroll", orvane::cli::RunEnroll,
+     "enroll [--require-all] --out TABLE DIR\n"
+     "                                   make a template table from recordings of your voice"},
+    {"remote", orvane::cli::RunRemote,
+     "remote [--instance NAME] keys KEY... | screen | open FILE | screenshot OUT.png | watch\n"
+     "                                   drive a running trovik on the session bus: press keys, print\n"
+     "                                   its screen, open a photograph or recording, save a picture of\n"
+     "                                   the window, print a line per change of the screen"},
     {"data", orvane::cli::RunData,
      "data [export DIR | check DIR]\n"
      "                                   which data files are in use; write the built-in ones; check a folder"},

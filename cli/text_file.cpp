@@ -1,21 +1,18 @@
 #include "cli/text_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "platform/regular_file.h"
 
 namespace orvane::cli {
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-  std::error_code error;
-  // A folder opens as a stream on Linux and only fails on reading.
-  if (std::filesystem::is_directory(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::stringstream content;
-  content << file.rdbuf();
-  if (file.bad()) return false;
-  text = content.str();
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
+  std::string bytes;
+  // One byte more than is taken tells a file that is too large.
+  if (!ReadRegularFile(path, kMaxTextFileBytes + 1, bytes, error)) return false;
+  if (bytes.size() > kMaxTextFileBytes) {
+    error = path + ": larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MiB";
+    return false;
+  }
+  text = std::move(bytes);
   return true;
 }
 

@@ -12,8 +12,6 @@ namespace {
 constexpr char kColumnSeparator = '\t';
 constexpr char kCommentMark = '#';
 constexpr size_t kColumns = 2;
-// Some editors start a UTF-8 file with a byte order mark; it is no part of the first file's name.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> Columns(std::string_view line) {
   std::vector<std::string_view> columns;
@@ -62,39 +60,56 @@ int ManifestWord(std::string_view text) {
   return -1;
 }
 
-bool ParseVoiceManifest(std::string_view text, const std::string& folder, std::vector<ManifestEntry>& entries,
-                        ManifestError& error) {
-  entries.clear();
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  int lineNumber = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find('\n', start);
-    const std::string_view line = Trimmed(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
-    start = end == std::string_view::npos ? text.size() : end + 1;
-    ++lineNumber;
-    if (line.empty() || line.front() == kCommentMark) continue;
-    const std::vector<std::string_view> columns = Columns(line);
-    if (columns.size() != kColumns) {
-      error = {lineNumber, "expected 2 tab-separated columns (file, expected word), found " +
-                               std::to_string(columns.size())};
-      return false;
-    }
-    const std::string_view file = Trimmed(columns[0]);
-    const std::string_view word = Trimmed(columns[1]);
-    if (file.empty()) {
-      error = {lineNumber, "the file column is empty"};
-      return false;
-    }
-    const int expected = ManifestWord(word);
-    if (expected < 0) {
-      error = {lineNumber, "'" + std::string(word) + "' is neither a word index 0-49 nor the pinyin of a command word"};
-      return false;
-    }
-    const std::filesystem::path written(file);
-    const std::string path = written.is_absolute() ? written.string() : (std::filesystem::path(folder) / written).string();
-    entries.push_back({lineNumber, std::string(file), path, expected});
+namespace {
+
+// One line: false (and `error`) when it is refused; `entry.line` stays 0 for a line that lists
+// nothing.
+bool ParseManifestLine(const TextLine& read, const std::string& folder, ManifestEntry& entry, std::string& error) {
+  entry = ManifestEntry{};
+  if (read.cut()) {
+    error = "longer than a manifest line (" + std::to_string(kLongestManifestLine) + " bytes): " +
+            QuotedForMessage(read);
+    return false;
   }
+  const std::string_view line = Trimmed(read.text);
+  if (line.empty() || line.front() == kCommentMark) return true;
+  const std::vector<std::string_view> columns = Columns(line);
+  if (columns.size() != kColumns) {
+    error = "expected 2 tab-separated columns (file, expected word), found " + std::to_string(columns.size());
+    return false;
+  }
+  const std::string_view file = Trimmed(columns[0]);
+  const std::string_view word = Trimmed(columns[1]);
+  if (file.empty()) {
+    error = "the file column is empty";
+    return false;
+  }
+  const int expected = ManifestWord(word);
+  if (expected < 0) {
+    error = QuotedForMessage(word, word.size()) + " is neither a word index 0-49 nor the pinyin of a command word";
+    return false;
+  }
+  const std::filesystem::path written(file);
+  const std::string path = written.is_absolute() ? written.string() : (std::filesystem::path(folder) / written).string();
+  entry = {read.number, std::string(file), path, expected};
+  return true;
+}
+
+}  // namespace
+
+bool ReadVoiceManifest(LineReader& lines, const std::string& folder, std::vector<ManifestEntry>& entries,
+                       ManifestError& error) {
+  entries.clear();
+  error = {};
+  ManifestEntry entry;
+  while (lines.Next()) {
+    if (!ParseManifestLine(lines.line(), folder, entry, error.message)) {
+      error.line = lines.line().number;
+      return false;
+    }
+    if (entry.line != 0) entries.push_back(std::move(entry));
+  }
+  if (!lines.error().empty()) return false;
   if (entries.empty()) {
     error = {0, "lists no recordings"};
     return false;

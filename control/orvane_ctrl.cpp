@@ -73,14 +73,15 @@ void COrvaneCtrl::timerEvent(QTimerEvent* event) {
 
 bool COrvaneCtrl::IsDetectionRunning() { return m_wndFacePane && m_wndFacePane->IsDetectionRunning(); }
 
-bool COrvaneCtrl::OpenPane(Pane which) {
+bool COrvaneCtrl::OpenPane(Pane which, const std::optional<std::string>& file) {
   CPane* pane = which == Pane::kFace ? m_wndFacePane : m_wndVoicePane;
   // A pane's picture belongs to its last command: the screen stands while this one asks, so a
   // refused or cancelled command leaves no earlier result on view.
   ShowScreen();
-  if (!pane || !pane->RunCommand()) return false;
+  if (!pane || !pane->RunCommand(file)) return false;
   pane->show();
   m_wndScreen->hide();
+  emit fileOpened(which, pane->openedFile());
   return true;
 }
 

@@ -31,11 +31,14 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   explicit COrvaneCtrl(QWidget* parent = nullptr);
   ~COrvaneCtrl() override;
 
-  // Dispatch methods; text is the device's narrow GBK text.
-  void SendKey(std::string_view key) { m_router.SendKey(key); }
+  // Dispatch methods; text is the device's narrow GBK text. False for a key dropped while a
+  // detection runs.
+  bool SendKey(std::string_view key) { return m_router.SendKey(key); }
   void Print(std::string_view text) { m_wndScreen->SetText(text); }
   // The input tables the next key is matched against (textentry/active_input_tables.h).
   void SetInputTables(std::shared_ptr<const InputTables> tables) { m_router.SetTables(std::move(tables)); }
+  // The pane's command on `file` (local 8-bit encoding), as if chosen in its dialog.
+  bool OpenFile(Pane which, const std::string& file) { return m_router.OpenFile(which, file); }
 
   CScreen* screen() const { return m_wndScreen; }
   CScreen* statusLine() const { return m_wndStatus; }
@@ -46,10 +49,14 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   CPane* voicePane() const { return m_wndVoicePane; }
   int separatorY() const { return m_nSeparatorY; }
   const KeyRouterState& routerState() const { return m_router.state(); }
+  // True exactly while the face pane's detection runs: keys are dropped until it ends.
+  bool IsDetectionRunning() override;
 
  signals:
   // The device asked the window holding it to close.
   void closeRequested();
+  // A pane's command opened `file` (local 8-bit encoding) and shows it, whoever chose the file.
+  void fileOpened(orvane::Pane which, const std::string& file);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -57,8 +64,7 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   void timerEvent(QTimerEvent* event) override;
 
  private:
-  bool IsDetectionRunning() override;
-  bool OpenPane(Pane which) override;
+  bool OpenPane(Pane which, const std::optional<std::string>& file) override;
   void ShowScreen() override;
   void RequestClose() override;
 

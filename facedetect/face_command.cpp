@@ -1,11 +1,28 @@
 #include "facedetect/face_command.h"
 
+#include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "facedetect/text_drawing.h"
 #include "imaging/dib_image.h"
 
 namespace orvane {
+
+namespace {
+
+// 1073741824 as 1,073,741,824.
+std::string WithThousands(int64_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
+}  // namespace
+
+std::string CutShortNote(const std::string& fileName) {
+  return fileName + ": the file is cut short (the rest of the picture is filled in grey)";
+}
 
 const char* FaceOutcomeMessage(FaceOutcome outcome) {
   switch (outcome) {
@@ -15,14 +32,25 @@ const char* FaceOutcomeMessage(FaceOutcome outcome) {
     case FaceOutcome::kNotTrueColor: return "Use TureColor(24Bit) image only";
     case FaceOutcome::kStillDetecting: return "The last detection is not finished,please wait";
     case FaceOutcome::kNotStarted: return "The detection could not be started";
-    case FaceOutcome::kTooLarge: return "The image is too large";
+    case FaceOutcome::kTooLarge: {
+      // The limit the code enforces: a true-colour section's pixel bytes, rows padded.
+      static const std::string text = "The image is too large: its pixels (3 bytes each, every row padded to a "
+                                      "multiple of 4 bytes) would take more than " +
+                                      WithThousands(kMaxPixelBytes) + " bytes";
+      return text.c_str();
+    }
   }
   return "";
 }
 
 FaceOutcome StartFaceCommand(FaceEngine& engine, const std::string& fileName) {
+  ImageLoadReport report;
+  return StartFaceCommand(engine, fileName, report);
+}
+
+FaceOutcome StartFaceCommand(FaceEngine& engine, const std::string& fileName, ImageLoadReport& report) {
   DibImage image;
-  const HRESULT loaded = image.Load(fileName.c_str());
+  const HRESULT loaded = image.Load(fileName.c_str(), report);
   if (loaded == E_OUTOFMEMORY) return FaceOutcome::kTooLarge;
   if (loaded < 0) return FaceOutcome::kLoadFailed;
   if (image.BitsPerPixel() != kTrueColorBits) return FaceOutcome::kNotTrueColor;

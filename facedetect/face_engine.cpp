@@ -61,9 +61,9 @@ bool FaceEngine::StartDetection(DibImage& image) {
     m_worker = &m_thread;
   }
   try {
-    m_thread = std::thread([this] {
+    m_thread = std::thread([this, priority = m_workerPriority] {
       // Linux gives each thread its own nice value.
-      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+      if (priority == WorkerPriority::kBelowNormal) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
       DetectProc(this);
     });
   } catch (const std::system_error&) {

@@ -69,6 +69,15 @@ class FaceEngine {
   // The model the next detection matches against; one running keeps the model it began with.
   void SetModel(std::shared_ptr<const FaceModel> model);
 
+  // The worker's priority: below normal in the device, so that its window stays responsive while
+  // a detection runs; normal for a tool that only waits for the results, so that it runs at the
+  // machine's full speed beside other work. Set it while no detection runs.
+  enum class WorkerPriority {
+    kBelowNormal,
+    kNormal,
+  };
+  void SetWorkerPriority(WorkerPriority priority) { m_workerPriority = priority; }
+
   // Null sinks show nothing. Set them while no detection runs.
   void SetStatusSink(StatusSink sink) { m_status = std::move(sink); }
   void SetRepaintSink(RepaintSink sink) { m_repaint = std::move(sink); }
@@ -119,6 +128,7 @@ class FaceEngine {
   std::mutex m_lock;
   std::shared_ptr<const FaceModel> m_model;  // guarded by the lock
   TiltModel m_tiltModel;
+  WorkerPriority m_workerPriority = WorkerPriority::kBelowNormal;
   StatusSink m_status;
   RepaintSink m_repaint;
   ResultSink m_result;

@@ -9,7 +9,7 @@
 
 namespace orvane {
 
-CTrovikAboutDlg::CTrovikAboutDlg(QWidget* parent) : QDialog(parent) {
+CTrovikAboutDlg::CTrovikAboutDlg(const QString& busName, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About Trovik"));
   auto* layout = new QGridLayout(this);
   auto* icon = new QLabel(this);
@@ -23,9 +23,15 @@ CTrovikAboutDlg::CTrovikAboutDlg(QWidget* parent) : QDialog(parent) {
   const std::string templates = TemplateTableName(ChooseTemplates(ProcessUserDataEnvironment()));
   auto* table = new QLabel(QStringLiteral("Voice templates: ") + QString::fromStdString(templates), this);
   layout->addWidget(table, 2, 1);
+  auto* bus = new QLabel(busName.isEmpty() ? QStringLiteral("Not on the session bus")
+                                           : QStringLiteral("On the session bus as ") + busName,
+                         this);
+  bus->setObjectName(QStringLiteral("BusName"));
+  bus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(bus, 3, 1);
   auto* keys = new QLabel(QStringLiteral("The keyboard types on the device:\n") + KeyboardMapText(), this);
   keys->setObjectName(QStringLiteral("KeyboardMap"));
-  layout->addWidget(keys, 3, 1);
+  layout->addWidget(keys, 4, 1);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

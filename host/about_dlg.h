@@ -1,5 +1,5 @@
-// CTrovikAboutDlg: the About box. It names the voice template table the device answers with
-// and the physical keyboard's map.
+// CTrovikAboutDlg: the About box. It names the voice template table the device answers with, the
+// name the device answers to on the session bus, and the physical keyboard's map.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +10,8 @@ class CTrovikAboutDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CTrovikAboutDlg(QWidget* parent = nullptr);
+  // `busName` is empty when the device is not on the session bus.
+  explicit CTrovikAboutDlg(const QString& busName, QWidget* parent = nullptr);
 };
 
 }  // namespace orvane

@@ -1,38 +1,39 @@
 #include "host/control_library.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
-
 #include "platform/module_loader.h"
 
 namespace orvane {
+namespace {
 
-bool ControlLibrary::Bind(void* handle, const std::string& path) {
+constexpr char kRegisterEntry[] = "DllRegisterServer";
+constexpr char kClassObjectEntry[] = "DllGetClassObject";
+
+}  // namespace
+
+bool ControlLibrary::Bind(void* handle, const std::string& path, void* registerEntry, void* classObjectEntry) {
   if (!handle) return false;
-  m_handle = handle;
   m_path = path;
-  m_register = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, "DllRegisterServer"));
-  m_getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+  m_register = reinterpret_cast<DllRegisterServerFn>(registerEntry);
+  m_getClassObject = reinterpret_cast<DllGetClassObjectFn>(classObjectEntry);
   return true;
 }
 
 ControlLibrary::Status ControlLibrary::LoadBesideProgram(const std::string& fileName) {
-  const std::string program = ProgramFolder();
-  // A build tree keeps the library beside the program; an installation keeps it in the library folder.
-  const std::filesystem::path installed = std::filesystem::path(program) / ORVANE_INSTALLED_LIBRARY_FOLDER / fileName;
-  for (const std::string& path : {program + "/" + fileName, installed.lexically_normal().string()}) {
-    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-      Bind(handle, path);
-      return m_register ? Status::Loaded : Status::NoRegistration;
-    }
+  // A library that is there but will not load is loaded no further: its reason says more than the
+  // places where none is.
+  const LoadedModule module = LoadSiblingModule(fileName.c_str(), SystemSearch::kLast);
+  if (!Bind(module.handle, module.path, module.Entry(kRegisterEntry), module.Entry(kClassObjectEntry))) {
+    m_error = module.error;
+    return Status::NotFound;
   }
-  if (!Bind(dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL), fileName)) return Status::NotFound;
   return m_register ? Status::Loaded : Status::NoRegistration;
 }
 
 bool ControlLibrary::LoadPath(const std::string& path) {
-  return Bind(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), path) && m_getClassObject;
+  const LoadedModule module = LoadModuleAt(path);
+  m_error = module.error;
+  return Bind(module.handle, module.path, module.Entry(kRegisterEntry), module.Entry(kClassObjectEntry)) &&
+         m_getClassObject;
 }
 
 HRESULT ControlLibrary::Register() const { return m_register ? m_register() : E_FAIL; }

@@ -1,5 +1,6 @@
-// A control library loaded at run time, with its four entry points. It stays
-// loaded for the program's whole run: the controls of the page live in it.
+// A control library loaded at run time, with its entry points. It stays loaded for the program's
+// whole run: the controls of the page live in it. Found and loaded as every module is
+// (platform/module_loader.h).
 #pragma once
 
 #include <string>
@@ -12,8 +13,8 @@ class ControlLibrary {
  public:
   enum class Status { Loaded, NotFound, NoRegistration };
 
-  // Looks in the program's own folder first, then in the library folder of an
-  // installation beside it, then where the system looks.
+  // Looks in the program's own folder first, then in the library folder of an installation
+  // beside it, then where the system looks. NotFound leaves the system's reason in error().
   Status LoadBesideProgram(const std::string& fileName);
   // Loads the library at a registered path.
   bool LoadPath(const std::string& path);
@@ -23,12 +24,15 @@ class ControlLibrary {
   HRESULT CreateObject(const com::Guid& clsid, const com::Guid& iid, void** object) const;
 
   const std::string& path() const { return m_path; }
+  // Why the library could not be loaded (the loader's words, naming the file).
+  const std::string& error() const { return m_error; }
 
  private:
-  bool Bind(void* handle, const std::string& path);
+  // False when nothing was loaded.
+  bool Bind(void* handle, const std::string& path, void* registerEntry, void* classObjectEntry);
 
-  void* m_handle = nullptr;
   std::string m_path;
+  std::string m_error;
   DllRegisterServerFn m_register = nullptr;
   DllGetClassObjectFn m_getClassObject = nullptr;
 };

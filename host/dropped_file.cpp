@@ -1,19 +1,12 @@
 #include "host/dropped_file.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QMimeType>
+
+#include "platform/file_kind.h"
 
 namespace orvane {
 namespace {
-
-constexpr const char* kWaveTypes[] = {"audio/x-wav", "audio/vnd.wave", "audio/wav"};
-
-bool IsWave(const QMimeType& type) {
-  for (const char* name : kWaveTypes)
-    if (type.inherits(QString::fromLatin1(name))) return true;
-  return false;
-}
 
 DroppedFile Refused(const QString& path, const QString& why) { return {DropCommand::kRefused, path, why}; }
 
@@ -26,20 +19,15 @@ DroppedFile ClassifyDrop(const QList<QUrl>& urls) {
   const QString path = urls.first().toLocalFile();
   const QFileInfo info(path);
   if (!info.isFile()) return Refused(path, QStringLiteral("%1 is not a file.").arg(info.fileName()));
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-  if (type.name().startsWith(QLatin1String("image/"))) return {DropCommand::kFace, path, QString()};
-  if (IsWave(type)) return {DropCommand::kVoice, path, QString()};
+  const FileType type = TypeOfFile(QFile::encodeName(path).toStdString());
+  switch (type.kind) {
+    case FileKind::kPhotograph: return {DropCommand::kFace, path, QString()};
+    case FileKind::kRecording: return {DropCommand::kVoice, path, QString()};
+    default: break;
+  }
   return Refused(path, QStringLiteral("%1 is neither a photograph nor a wave recording (%2).\n"
                                       "Drop a photograph to find its faces, or a wave file to name its command.")
-                           .arg(info.fileName(), type.comment()));
-}
-
-QString PaneKey(DropCommand command) {
-  switch (command) {
-    case DropCommand::kFace: return QStringLiteral("$F");
-    case DropCommand::kVoice: return QStringLiteral("$V");
-    default: return QString();
-  }
+                           .arg(info.fileName(), QString::fromStdString(type.description)));
 }
 
 }  // namespace orvane

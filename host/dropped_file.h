@@ -17,11 +17,8 @@ struct DroppedFile {
   QString refusal;
 };
 
-// Decided by the file's type as the system knows it (its content, then its name). Only one local
-// file at a time: the device opens one.
+// Decided by the file's type as the system knows it (platform/file_kind.h). Only one local file at
+// a time: the device opens one.
 DroppedFile ClassifyDrop(const QList<QUrl>& urls);
-
-// The key that opens the command's pane on the device.
-QString PaneKey(DropCommand command);
 
 }  // namespace orvane

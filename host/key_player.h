@@ -1,11 +1,12 @@
-// Plays a key script back, one key per tick at a chosen pace, so a person can watch it happen.
+// Plays a key script back, one step per tick at a chosen pace, so a person can watch it happen.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
-#include <string>
 #include <vector>
+
+#include "textentry/key_script.h"
 
 namespace orvane {
 
@@ -24,25 +25,28 @@ class KeyPlayer : public QObject {
   Q_OBJECT
 
  public:
-  using KeySink = std::function<void(const std::string& key)>;
+  using StepSink = std::function<void(const KeyStep& step)>;
+  // False while the device would drop a key (a face detection runs): the next step waits a tick.
+  using Ready = std::function<bool()>;
 
-  explicit KeyPlayer(KeySink sink, QObject* parent = nullptr);
+  KeyPlayer(StepSink sink, Ready ready, QObject* parent = nullptr);
 
-  // Replaces whatever was playing; the first key goes at once, each next one `intervalMs` after.
-  void Play(std::vector<std::string> keys, int intervalMs);
+  // Replaces whatever was playing; the first step goes at once, each next one `intervalMs` after.
+  void Play(std::vector<KeyStep> steps, int intervalMs);
   void Stop();
   bool playing() const { return m_active; }
 
  signals:
-  // The last key went, or playing was stopped.
+  // The last step went, or playing was stopped.
   void finished();
 
  private:
   void SendNext();
 
-  KeySink m_sink;
+  StepSink m_sink;
+  Ready m_ready;
   QTimer m_timer;
-  std::vector<std::string> m_keys;
+  std::vector<KeyStep> m_steps;
   size_t m_next = 0;
   bool m_active = false;
 };

@@ -1,6 +1,7 @@
 #include "host/page_bridge.h"
 
 #include <cmath>
+#include <utility>
 
 #include "host/startup_marks.h"
 #include "registration/guid_text.h"
@@ -9,9 +10,14 @@
 namespace orvane {
 
 PageBridge::PageBridge(QWidget* view, ServerLookup lookup, QObject* parent)
-    : QObject(parent), m_view(view), m_lookup(std::move(lookup)) {}
+    : QObject(parent), m_view(view), m_lookup(std::move(lookup)), m_device(new DeviceClient(this)) {
+  connect(m_device, &DeviceClient::fileOpened, this, [this](Pane, const QString& path) {
+    if (m_keyDepth > 0) m_chosenFile = path;
+  });
+}
 
 PageBridge::~PageBridge() {
+  delete m_device;  // lets go of the device's events before the device goes
   for (auto& [index, control] : m_controls) control.dispatch->Release();
   for (auto& [clsid, control] : m_prepared) control.dispatch->Release();
 }
@@ -30,9 +36,7 @@ void PageBridge::ShowProperties() {
   ole->Release();
 }
 
-void PageBridge::SendDeviceKey(const QString& key) {
-  if (!m_controls.empty()) invoke(m_controls.begin()->first, registration::kDispIdSendKey, key);
-}
+HRESULT PageBridge::SendDeviceKey(const QString& key) { return Call(m_deviceIndex, registration::kDispIdSendKey, key); }
 
 void PageBridge::Prepare(const com::Guid& clsid) {
   const std::string key = registration::GuidToString(clsid);
@@ -76,14 +80,21 @@ bool PageBridge::createControl(int index, const QString& clsid) {
   if (!registration::GuidFromString(clsid.toStdString(), &guid)) return false;
   auto prepared = m_prepared.find(registration::GuidToString(guid));
   if (prepared != m_prepared.end()) {
-    m_controls[index] = prepared->second;
+    Keep(index, prepared->second);
     m_prepared.erase(prepared);
     return true;
   }
   Control control;
   if (!Create(guid, &control)) return false;
-  m_controls[index] = control;
+  Keep(index, control);
   return true;
+}
+
+void PageBridge::Keep(int index, const Control& control) {
+  m_controls[index] = control;
+  if (m_deviceIndex >= 0) return;
+  m_deviceIndex = index;
+  m_device->Attach(control.dispatch);
 }
 
 void PageBridge::placeControl(int index, double x, double y, double width, double height, bool visible) {
@@ -98,11 +109,19 @@ void PageBridge::placeControl(int index, double x, double y, double width, doubl
   if (widget->isVisible()) MarkStartup("placed");
 }
 
-void PageBridge::invoke(int index, int dispId, const QString& argument) {
+void PageBridge::invoke(int index, int dispId, const QString& argument) { Call(index, dispId, argument); }
+
+HRESULT PageBridge::Call(int index, int dispId, const QString& argument) {
   auto it = m_controls.find(index);
-  if (it == m_controls.end()) return;
-  if (dispId == registration::kDispIdSendKey) emit keySent(argument);
-  it->second.dispatch->Invoke(dispId, reinterpret_cast<const char16_t*>(argument.utf16()));
+  if (it == m_controls.end()) return E_FAIL;
+  const auto* text = reinterpret_cast<const char16_t*>(argument.utf16());
+  if (index != m_deviceIndex || dispId != registration::kDispIdSendKey) return it->second.dispatch->Invoke(dispId, text);
+  if (m_keyDepth == 0) m_chosenFile.clear();
+  ++m_keyDepth;
+  const HRESULT hr = it->second.dispatch->Invoke(dispId, text);
+  --m_keyDepth;
+  if (!Failed(hr)) emit keySent(argument, std::exchange(m_chosenFile, QString()));
+  return hr;
 }
 
 void PageBridge::buttonClicked(const QString& id) {

@@ -1,7 +1,9 @@
 // The host's side of the device page: the page's script reports every
 // <object classid="clsid:..."> element; the bridge creates that control through
 // its registered library, lays the control's widget exactly over the element,
-// and carries the element's SendKey (dispatch 1) and Print (dispatch 2) calls.
+// and carries the element's calls by dispatch ID (SendKey, Print). The page's
+// first control is the device: its keys from the host go the same way, and the
+// rest the host asks of it goes through device().
 #pragma once
 
 #include <QObject>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "host/control_library.h"
+#include "host/device_client.h"
 #include "registration/com.h"
 
 namespace orvane {
@@ -31,8 +34,14 @@ class PageBridge : public QObject {
   QWidget* ControlWidget(int index) const;
   // Asks the first control of the page to show its properties.
   void ShowProperties();
-  // Sends a key to the first control of the page, as a click on the page's key does.
-  void SendDeviceKey(const QString& key);
+  // Sends a key to the device, as a click on the page's key does: the control's result (E_FAIL
+  // while the page has no device yet).
+  HRESULT SendDeviceKey(const QString& key);
+  // The device: its texts, input state and files, and its events. Answers nothing until the page's
+  // device exists.
+  DeviceClient* device() const { return m_device; }
+  // True while a key is inside the device (a pane's dialog may be open).
+  bool sendingKey() const { return m_keyDepth > 0; }
   // Creates a control of `clsid` now, while the page loads; the page's first
   // element of that class takes it instead of waiting for a new one.
   void Prepare(const com::Guid& clsid);
@@ -46,8 +55,9 @@ class PageBridge : public QObject {
  signals:
   // "ButtonCancel" was clicked in the page.
   void cancelRequested();
-  // A key went to a control's SendKey, from the page or from the host.
-  void keySent(const QString& key);
+  // A key went to the device's SendKey, from the page or from the host, and the device took it.
+  // `chosenFile` is the file the key's pane opened from its dialog ($F, $V), empty otherwise.
+  void keySent(const QString& key, const QString& chosenFile);
 
  private:
   struct Control {
@@ -57,12 +67,19 @@ class PageBridge : public QObject {
 
   // A new control of `guid` from its registered library, its widget hidden in the view.
   bool Create(const com::Guid& guid, Control* control);
+  // Keeps `control` as the page's control `index`; the first is the device.
+  void Keep(int index, const Control& control);
+  HRESULT Call(int index, int dispId, const QString& argument);
 
   QWidget* m_view;
   ServerLookup m_lookup;
   std::map<std::string, std::unique_ptr<ControlLibrary>> m_libraries;
   std::map<int, Control> m_controls;
   std::map<std::string, Control> m_prepared;  // by class id text
+  DeviceClient* m_device;
+  int m_deviceIndex = -1;
+  int m_keyDepth = 0;
+  QString m_chosenFile;  // opened by the pane of the key being sent
 };
 
 }  // namespace orvane

@@ -6,6 +6,11 @@
   if (window.__orvaneBridge) return;
   window.__orvaneBridge = true;
 
+  // The control's members the page calls, by their dispatch IDs (registration/identity.h,
+  // KernelLib.idl).
+  var DISPID_SEND_KEY = 1;
+  var DISPID_PRINT = 2;
+
   var host = null;
   var pending = [];  // calls made before the channel is up, in order
 
@@ -18,10 +23,10 @@
     var match = /^clsid:\s*\{?([0-9a-fA-F-]{36})\}?\s*$/.exec(classid);
     if (!match) return;
     element.SendKey = function (key) {
-      call(function (h) { h.invoke(index, 1, String(key)); });
+      call(function (h) { h.invoke(index, DISPID_SEND_KEY, String(key)); });
     };
     element.Print = function (text) {
-      call(function (h) { h.invoke(index, 2, String(text)); });
+      call(function (h) { h.invoke(index, DISPID_PRINT, String(text)); });
     };
     function report() {
       var r = element.getBoundingClientRect();

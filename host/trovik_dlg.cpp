@@ -15,12 +15,13 @@
 #include <QWebEngineView>
 
 #include "host/about_dlg.h"
+#include "host/device_bus.h"
 #include "host/device_outline.h"
 #include "host/keyboard_map.h"
 #include "host/page_bridge.h"
 #include "host/startup_marks.h"
 #include "host/workbench.h"
-#include "panes/voice_training_dialog.h"
+#include "host/voice_training_dialog.h"
 #include "registration/identity.h"
 #include "registration/server_lookup.h"
 
@@ -41,14 +42,17 @@ QString ReadResource(const QString& name) {
 }  // namespace
 
 CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
+    : CTrovikDlg(
+          page, [](const com::Guid& clsid) { return registration::FindInprocServer(clsid).value_or(std::string()); },
+          parent) {}
+
+CTrovikDlg::CTrovikDlg(const QString& page, PageBridge::ServerLookup lookup, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       m_view(new QWebEngineView(this)),
       m_channel(new QWebChannel(this)),
-      m_bridge(new PageBridge(
-          m_view,
-          [](const com::Guid& clsid) { return registration::FindInprocServer(clsid).value_or(std::string()); },
-          this)),
-      m_workbench(new Workbench(this, m_view, m_bridge)) {
+      m_bridge(new PageBridge(m_view, std::move(lookup), this)),
+      m_workbench(new Workbench(this, m_view, m_bridge)),
+      m_bus(new DeviceBus(m_bridge, m_workbench, this)) {
   InitHostResources();
   m_hIcon = QIcon(QStringLiteral(":/host/trovik.svg"));
   setWindowIcon(m_hIcon);
@@ -118,9 +122,10 @@ bool CTrovikDlg::eventFilter(QObject* watched, QEvent* event) {
     reject();
     return true;
   }
-  const QStringList deviceKeys = DeviceKeysFor(key->key(), key->modifiers());
-  if (deviceKeys.isEmpty()) return false;
-  for (const QString& deviceKey : deviceKeys) m_bridge->SendDeviceKey(deviceKey);
+  if (!IsDeviceKeyboardKey(key->key(), key->modifiers())) return false;
+  // Enter and the arrows depend on what the device is doing: asked of it, as any host would.
+  for (const QString& deviceKey : DeviceKeysFor(key->key(), key->modifiers(), m_bridge->device()->InputState()))
+    m_bridge->SendDeviceKey(deviceKey);
   return true;
 }
 
@@ -155,7 +160,7 @@ QPoint CTrovikDlg::KeyboardMenuPoint() const {
 }
 
 void CTrovikDlg::ShowAbout() {
-  CTrovikAboutDlg about(this);
+  CTrovikAboutDlg about(m_bus->serviceName(), this);
   about.exec();
 }
 

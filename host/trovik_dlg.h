@@ -7,13 +7,15 @@
 #include <QIcon>
 #include <QString>
 
+#include "host/page_bridge.h"
+
 class QMenu;
 class QWebEngineView;
 class QWebChannel;
 
 namespace orvane {
 
-class PageBridge;
+class DeviceBus;
 class Workbench;
 
 class CTrovikDlg : public QDialog {
@@ -23,13 +25,17 @@ class CTrovikDlg : public QDialog {
   static constexpr int kWidth = 486;
   static constexpr int kHeight = 419;
 
-  // Shows the device page at `page` (a local file).
+  // Shows the device page at `page` (a local file); its controls come from the libraries the
+  // class registry names, or from those `lookup` names.
   explicit CTrovikDlg(const QString& page, QWidget* parent = nullptr);
+  CTrovikDlg(const QString& page, PageBridge::ServerLookup lookup, QWidget* parent = nullptr);
   ~CTrovikDlg() override;
 
   QWebEngineView* view() const { return m_view; }
   PageBridge* bridge() const { return m_bridge; }
   Workbench* workbench() const { return m_workbench; }
+  // The device on the session bus, once the program has put it there (DeviceBus::Register).
+  DeviceBus* bus() const { return m_bus; }
 
  signals:
   // The page finished loading (ok is false for the browser's error page).
@@ -55,6 +61,7 @@ class CTrovikDlg : public QDialog {
   QWebChannel* m_channel;
   PageBridge* m_bridge;
   Workbench* m_workbench;
+  DeviceBus* m_bus;
 };
 
 }  // namespace orvane

@@ -12,24 +12,22 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
-#include <utility>
+#include <optional>
 
 #include "host/dropped_file.h"
 #include "host/page_bridge.h"
+#include "textentry/device_keys.h"
 #include "textentry/key_script.h"
 #include "widgetkit/user_prompts.h"
 
 namespace orvane {
 namespace {
 
-// The device is the page's first control.
-constexpr int kDeviceIndex = 0;
 // A replayed key shows pressed for this share of the pace, and never longer than a click would.
 constexpr int kLightPercent = 60;
 constexpr int kLongestLightMs = 200;
@@ -39,31 +37,6 @@ const std::vector<FileFilter>& ScriptFilters() {
                                                    {QStringLiteral("All files"), QStringLiteral("*")}};
   return kFilters;
 }
-
-// Answers the next file prompt with the dropped file, as if the person had chosen it there; every
-// other question goes on to whoever answered before.
-class AnswerOnce : public UserPrompts {
- public:
-  explicit AnswerOnce(const QString& path) : m_previous(detail::CurrentPrompts()), m_path(path) { SetPrompts(this); }
-  ~AnswerOnce() override { SetPrompts(m_previous); }
-
-  bool OpenFile(QWidget* parent, const std::vector<FileFilter>& filters, QString* path) override {
-    if (m_path.isEmpty()) return Before().OpenFile(parent, filters, path);
-    *path = std::exchange(m_path, QString());
-    return true;
-  }
-  bool SaveFile(QWidget* parent, const std::vector<FileFilter>& filters, QString* path, int* filterIndex) override {
-    return Before().SaveFile(parent, filters, path, filterIndex);
-  }
-  void Message(QWidget* parent, const QString& text) override { Before().Message(parent, text); }
-  bool Ask(QWidget* parent, const QString& text) override { return Before().Ask(parent, text); }
-
- private:
-  UserPrompts& Before() { return m_previous ? *m_previous : QtPrompts(); }
-
-  UserPrompts* m_previous;
-  QString m_path;
-};
 
 // Where to write, with the script's suffix added when the person typed none; empty when cancelled
 // or when the person would rather not replace the file.
@@ -85,11 +58,21 @@ Workbench::Workbench(QWidget* window, QWebEngineView* view, PageBridge* bridge)
       m_window(window),
       m_view(view),
       m_bridge(bridge),
-      m_player([this](const std::string& key) {
-        LightKey(key, m_lightMs);
-        m_bridge->SendDeviceKey(QString::fromStdString(key));
-      }) {
-  connect(m_bridge, &PageBridge::keySent, this, [this](const QString& key) { m_recorder.Add(key.toStdString()); });
+      m_player([this](const KeyStep& step) { PlayStep(step); },
+               [this] { return !m_bridge->device()->DetectionRunning(); }) {
+  // The recording holds what the device took: each key it took, and each file its panes opened. A
+  // file chosen in a pane's dialog comes with the pane key that asked for it, as one line.
+  connect(m_bridge, &PageBridge::keySent, this, [this](const QString& key, const QString& chosenFile) {
+    const std::optional<Pane> pane = PaneOfKey(key.toStdString());
+    if (pane && !chosenFile.isEmpty())
+      m_recorder.AddFile(*pane, QFile::encodeName(chosenFile).toStdString());
+    else
+      m_recorder.Add(key.toStdString());
+  });
+  connect(m_bridge->device(), &DeviceClient::fileOpened, this, [this](Pane pane, const QString& path) {
+    if (!m_bridge->sendingKey()) m_recorder.AddFile(pane, QFile::encodeName(path).toStdString());
+    ShowFileNote();
+  });
   // Drops are taken before the browser view sees them: it would open the file as a page.
   m_window->setAcceptDrops(true);
   qApp->installEventFilter(this);
@@ -120,9 +103,9 @@ bool Workbench::StartRecording(const QString& path) {
 void Workbench::StopRecording() { m_recorder.Stop(); }
 
 bool Workbench::Replay(const QString& path, int intervalMs) {
-  std::vector<std::string> keys;
+  std::vector<KeyStep> steps;
   KeyScriptError error;
-  if (!ReadKeyScript(QFile::encodeName(path).toStdString(), keys, error)) {
+  if (!ReadKeyScript(QFile::encodeName(path).toStdString(), steps, error)) {
     const QString why = QString::fromStdString(error.message);
     Prompts().Message(m_window, error.line == 0 ? QStringLiteral("Cannot read the key script %1.").arg(why)
                                                 : QStringLiteral("%1, line %2: %3")
@@ -132,8 +115,17 @@ bool Workbench::Replay(const QString& path, int intervalMs) {
     return false;
   }
   m_lightMs = std::min(intervalMs * kLightPercent / 100, kLongestLightMs);
-  m_player.Play(std::move(keys), intervalMs);
+  m_player.Play(std::move(steps), intervalMs);
   return true;
+}
+
+void Workbench::PlayStep(const KeyStep& step) {
+  LightKey(step.key, m_lightMs);
+  const std::optional<Pane> pane = PaneOfKey(step.key);
+  if (pane && !step.file.empty())
+    OpenFile(*pane, QFile::decodeName(QByteArray::fromStdString(step.file)));
+  else
+    m_bridge->SendDeviceKey(QString::fromStdString(step.key));
 }
 
 QImage Workbench::GrabWindow() const {
@@ -146,10 +138,11 @@ QImage Workbench::GrabWindow() const {
   return shot;
 }
 
+bool Workbench::SaveScreenshot(const QString& path) const { return GrabWindow().save(path, "PNG"); }
+
 QString Workbench::ScreenText() const {
-  QWidget* device = m_bridge->ControlWidget(kDeviceIndex);
-  const auto* screen = device ? device->findChild<QPlainTextEdit*>(QStringLiteral("Screen")) : nullptr;
-  return screen ? screen->toPlainText() : QString();
+  // The device keeps CR LF; the desktop's clipboard LF.
+  return m_bridge->device()->ScreenText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 void Workbench::CopyScreenText() const { QApplication::clipboard()->setText(ScreenText()); }
@@ -160,10 +153,27 @@ void Workbench::OpenDroppedFile(const QList<QUrl>& urls) {
     Prompts().Message(m_window, dropped.refusal);
     return;
   }
-  m_recorder.Note("dropped " + QFile::encodeName(dropped.path).toStdString());
-  // The pane asks for its file inside the key's call; the answer is withdrawn when it returns.
-  AnswerOnce answer(dropped.path);
-  m_bridge->SendDeviceKey(PaneKey(dropped.command));
+  OpenFile(dropped.command == DropCommand::kFace ? Pane::kFace : Pane::kVoice, dropped.path);
+}
+
+void Workbench::OpenFile(Pane pane, const QString& path) {
+  QString why;
+  const HRESULT hr = m_bridge->device()->OpenFile(pane, path, &why);
+  if (hr == RPC_E_CALL_REJECTED)
+    Tell(QStringLiteral("The device is busy with a dialog: %1 was not opened.").arg(path));
+  else if (hr != S_OK && !why.isEmpty())
+    Tell(why);  // the pane's refusal, or the file that cannot be read
+}
+
+void Workbench::ShowFileNote() {
+  const QString note = m_bridge->device()->FileNote();
+  if (!note.isEmpty()) Tell(note);
+}
+
+void Workbench::Tell(const QString& text) {
+  // A message waits for the person: the call that has something to say (a drop, a bus call) is
+  // not held by it.
+  QTimer::singleShot(0, this, [this, text] { Prompts().Message(m_window, text); });
 }
 
 bool Workbench::IsOurs(QObject* watched) const {
@@ -209,7 +219,7 @@ void Workbench::ChooseScreenshot() {
                                                    {QStringLiteral("All files"), QStringLiteral("*")}};
   const QString path = ChooseFileToWrite(m_window, kFilters, QStringLiteral("png"));
   if (path.isEmpty()) return;
-  if (!GrabWindow().save(path, "PNG"))
+  if (!SaveScreenshot(path))
     Prompts().Message(m_window, QStringLiteral("Cannot write the screenshot %1.").arg(path));
 }
 

@@ -1,7 +1,7 @@
-// The workbench beside the device window: record and replay key scripts, save a picture of the
-// window, copy the screen's text, and open a dropped photograph or recording on the device. It
-// reaches the device only through the page bridge, as the page's keys do; the device itself is
-// unchanged.
+// The workbench beside the device window: record and replay key scripts (with the files the panes
+// open), save a picture of the window, copy the screen's text, and open a dropped photograph or
+// recording on the device. It reaches the device only through the control's interface: keys
+// through the page bridge, as the page's keys go, the rest through the bridge's DeviceClient.
 #pragma once
 
 #include <QImage>
@@ -13,6 +13,7 @@
 
 #include "host/key_player.h"
 #include "host/key_recorder.h"
+#include "textentry/device_services.h"
 
 class QMenu;
 class QWebEngineView;
@@ -38,11 +39,16 @@ class Workbench : public QObject {
   void StopRecording();
   bool Replay(const QString& path, int intervalMs);
   QImage GrabWindow() const;
-  // The device screen's text as it shows it; empty while the page has no device.
+  // The picture as a PNG at `path`; false when it cannot be written.
+  bool SaveScreenshot(const QString& path) const;
+  // The device screen's text with its line breaks as the clipboard keeps them; empty while the
+  // page has no device.
   QString ScreenText() const;
   void CopyScreenText() const;
   // Opens a dropped file on the device as if chosen in its pane's file dialog, or tells why not.
   void OpenDroppedFile(const QList<QUrl>& urls);
+  // Tells the person `text` in a message over the window, once the call under way has returned.
+  void Tell(const QString& text);
 
   const KeyRecorder& recorder() const { return m_recorder; }
   const KeyPlayer& player() const { return m_player; }
@@ -54,6 +60,11 @@ class Workbench : public QObject {
   void ChooseRecording();
   void ChooseReplay();
   void ChooseScreenshot();
+  // A file for a pane, as if chosen in its dialog; a refusal is told to the person.
+  void OpenFile(Pane pane, const QString& path);
+  void PlayStep(const KeyStep& step);
+  // Shows what the pane noted about the file it opened, if anything.
+  void ShowFileNote();
   // Shows a replayed key pressed on the page for a moment.
   void LightKey(const std::string& key, int forMs);
   bool IsOurs(QObject* watched) const;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "imaging/dib_section.h"
+#include "imaging/image_load_report.h"
 #include "results/hresult.h"
 
 class QImage;
@@ -65,9 +66,11 @@ class DibImage {
 
   // Image files. The image must be empty for Load; the file name is in the local 8-bit encoding.
   // Results: S_OK or E_FAIL; Load gives E_OUTOFMEMORY, before decoding, for a file whose header
-  // declares more pixels than a true-colour section holds (FitsDibSection). A failed Load may leave
-  // a bitmap for the caller to destroy.
+  // declares more pixels than a true-colour section holds (FitsDibSection). Anything but a regular
+  // file (a FIFO, a device) is refused with E_FAIL without waiting on it. A failed Load may leave
+  // a bitmap for the caller to destroy. `report` says what else the load found (a file cut short).
   HRESULT Load(const char* fileName);
+  HRESULT Load(const char* fileName, ImageLoadReport& report);
   HRESULT Save(const char* fileName) const;
 
  private:

@@ -7,24 +7,24 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <string_view>
 
 #include "imaging/bmp_layout.h"
 #include "imaging/dib_image.h"
 #include "imaging/dib_qimage.h"
 #include "imaging/jpeg_file.h"
+#include "platform/regular_file.h"
 
 namespace orvane {
 
 namespace {
 
-// The first bytes of a file, as many as the checks below look at (fewer for a shorter file).
-QByteArray FileHead(const QString& name) {
-  QFile file(name);
-  return file.open(QIODevice::ReadOnly) ? file.read(bmp::kBitCountAt + 2) : QByteArray();
-}
 
 // Bit count from a BMP file's header, 0 when the file is not a BMP. Qt widens 4-bit palettes
 // and 32-bit pixels in memory, so the file itself says which depth it had.
@@ -75,22 +75,56 @@ QList<QRgb> GreyRamp() {
   return ramp;
 }
 
-// The largest photograph: the pixels of a true-colour section at its size limit (kMaxPixelBytes),
-// 357,913,941 pixels, about 358 megapixels (18,900 x 18,900 or 23,000 x 15,500).
+// The most pixels a photograph can have: a true-colour section's pixel bytes (kMaxPixelBytes) at
+// three bytes a pixel, about 358 megapixels (rows are padded to 4 bytes, so only widths divisible
+// by 4 come that close).
 constexpr int64_t kMaxPhotoPixels = kMaxPixelBytes / (kTrueColorBits / 8);
 // Qt's readers refuse images whose decoded size passes their allocation limit (256 MB by default,
 // which turns away photographs from about 33 megapixels on). The limit is raised so that the
 // largest photograph decodes even in Qt's widest format for it (8 bytes a pixel, for files with 16
 // bits per channel); in megabytes, as Qt counts it.
 constexpr int kReaderLimitMb = static_cast<int>((kMaxPhotoPixels * 8 + (1 << 20) - 1) >> 20);
+constexpr int kQtDefaultReaderLimitMb = 256;
 
+// The limit is one for the whole process: only Qt's default is raised. A limit the program set
+// itself (a fuzz target keeps it small, so that it explores files rather than allocations) or one
+// the user gave Qt through QT_IMAGEIO_MAXALLOC is kept.
 void RaiseReaderLimit() {
-  // The limit is one for the whole process.
   static const bool raised = [] {
-    QImageReader::setAllocationLimit(kReaderLimitMb);
+    if (QImageReader::allocationLimit() == kQtDefaultReaderLimitMb) QImageReader::setAllocationLimit(kReaderLimitMb);
     return true;
   }();
   (void)raised;
+}
+
+// The same limit for the JPEG decoder, in bytes; 0 for none.
+int64_t ReaderLimitBytes() { return int64_t{QImageReader::allocationLimit()} << 20; }
+
+// The warnings of Qt's JPEG reader, for one read on this thread: the end of the data coming before
+// the picture's is noted, everything else goes on to the handler that was there before. A handler
+// is one for the whole process, so one read at a time puts it in place.
+constexpr char kQtJpegCategory[] = "qt.gui.imageio.jpeg";
+std::mutex g_noteLock;
+QtMessageHandler g_before = nullptr;
+thread_local ImageLoadReport* t_noting = nullptr;
+
+void NoteQtWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (t_noting != nullptr && context.category != nullptr && std::strcmp(context.category, kQtJpegCategory) == 0 &&
+      message.contains(QLatin1String("premature end"), Qt::CaseInsensitive)) {
+    t_noting->cutShort = true;
+    return;
+  }
+  if (g_before != nullptr) g_before(type, context, message);
+}
+
+QImage ReadNoting(QImageReader& reader, ImageLoadReport& report) {
+  const std::lock_guard hold(g_noteLock);
+  t_noting = &report;
+  g_before = qInstallMessageHandler(NoteQtWarnings);
+  QImage image = reader.read();
+  qInstallMessageHandler(g_before);
+  t_noting = nullptr;
+  return image;
 }
 
 struct Encoder {
@@ -191,18 +225,34 @@ bool WriteTrueColourBmp(const DibSection& s, const char* fileName) {
 }  // namespace
 
 HRESULT DibImage::Load(const char* fileName) {
+  ImageLoadReport report;
+  return Load(fileName, report);
+}
+
+HRESULT DibImage::Load(const char* fileName, ImageLoadReport& report) {
+  report = ImageLoadReport{};
   if (fileName == nullptr || m_bitmap != nullptr) return E_FAIL;
+  // Opened once, as a regular file only, for both readers: neither is ever given a FIFO to wait on.
+  std::string openError;
+  const FileDescriptor file = OpenRegularFile(fileName, openError);
+  if (!file.valid()) return E_FAIL;
+  RaiseReaderLimit();
   BitmapHandle decoded = nullptr;
-  switch (LoadColourJpeg(fileName, &decoded)) {
+  switch (LoadColourJpeg(file.get(), ReaderLimitBytes(), &decoded, report)) {
     case JpegLoad::kLoaded: Attach(decoded); return S_OK;
     case JpegLoad::kTooLarge: return E_OUTOFMEMORY;
     case JpegLoad::kNoMemory: return E_FAIL;
     case JpegLoad::kNotTaken: break;
   }
-  const QString name = QFile::decodeName(fileName);
-  const QByteArray head = FileHead(name);
+  report = ImageLoadReport{};
+  QFile device;
+  if (::lseek(file.get(), 0, SEEK_SET) != 0 ||
+      !device.open(file.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    return E_FAIL;
+  // The first bytes, as many as the checks below look at (fewer for a shorter file).
+  const QByteArray head = device.peek(bmp::kBitCountAt + 2);
   const QByteArray format = BuiltInFormatOf(head);
-  QImageReader reader(name, format);
+  QImageReader reader(&device, format);
   // The content decides: Qt would read a ".dib" name as a headerless bitmap. For a format Qt reads
   // itself the content has already decided, and Qt need not load every plug-in to ask them.
   if (format.isEmpty())
@@ -213,8 +263,7 @@ HRESULT DibImage::Load(const char* fileName) {
   // The header tells the size: a photograph the engine cannot hold is refused before decoding.
   const QSize size = reader.size();
   if (size.isValid() && !FitsDibSection(size.width(), size.height(), kTrueColorBits)) return E_OUTOFMEMORY;
-  RaiseReaderLimit();
-  QImage image = reader.read();
+  QImage image = ReadNoting(reader, report);
   if (image.isNull()) return E_FAIL;
 
   const int depth = ChooseDepth(image, BmpBitCount(head));

@@ -4,8 +4,11 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include <unistd.h>
+
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace orvane {
 
@@ -14,15 +17,19 @@ namespace {
 struct JumpingErrors {
   jpeg_error_mgr manager;  // first member: the decoder hands back its address
   std::jmp_buf jump;
+  bool cutShort = false;
 };
 
-[[noreturn]] void JumpOut(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JumpingErrors*>(info->err)->jump, 1);
-}
+JumpingErrors& ErrorsOf(j_common_ptr info) { return *reinterpret_cast<JumpingErrors*>(info->err); }
+
+[[noreturn]] void JumpOut(j_common_ptr info) { std::longjmp(ErrorsOf(info).jump, 1); }
 
 // Warnings (a file cut short, stray bytes between markers) let decoding go on, as they do in the
-// general reader; they are not printed.
-void KeepQuiet(j_common_ptr) {}
+// general reader, and are not printed; the end of the file coming before the picture's is noted
+// for the caller. Every warning passes here, not only the first that output_message would see.
+void NoteWarnings(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) ErrorsOf(info).cutShort = true;
+}
 
 bool StartsAsJpeg(std::FILE* file) {
   unsigned char head[3] = {};
@@ -37,12 +44,12 @@ bool IsColour(const jpeg_decompress_struct& info) {
 }
 
 // Apart from LoadColourJpeg so that nothing with a destructor lives where the error jump lands.
-JpegLoad Decode(std::FILE* file, BitmapHandle* bitmap) {
+JpegLoad Decode(std::FILE* file, int64_t largestPixelBytes, BitmapHandle* bitmap, ImageLoadReport& report) {
   jpeg_decompress_struct info;
   JumpingErrors errors;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = JumpOut;
-  errors.manager.output_message = KeepQuiet;
+  errors.manager.emit_message = NoteWarnings;
   DibSection* volatile section = nullptr;
   if (setjmp(errors.jump) != 0) {
     jpeg_destroy_decompress(&info);
@@ -70,6 +77,10 @@ JpegLoad Decode(std::FILE* file, BitmapHandle* bitmap) {
     jpeg_destroy_decompress(&info);
     return JpegLoad::kTooLarge;
   }
+  if (largestPixelBytes > 0 && DibStride(static_cast<int32_t>(width), kTrueColorBits) * height > largestPixelBytes) {
+    jpeg_destroy_decompress(&info);
+    return JpegLoad::kNotTaken;
+  }
   section = CreateDibSection(static_cast<int32_t>(width), static_cast<int32_t>(height), kTrueColorBits);
   if (section == nullptr) {
     jpeg_destroy_decompress(&info);
@@ -87,15 +98,21 @@ JpegLoad Decode(std::FILE* file, BitmapHandle* bitmap) {
   }
   jpeg_destroy_decompress(&info);
   *bitmap = section;
+  report.cutShort = errors.cutShort;
   return JpegLoad::kLoaded;
 }
 
 }  // namespace
 
-JpegLoad LoadColourJpeg(const char* fileName, BitmapHandle* bitmap) {
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return JpegLoad::kNotTaken;
-  const JpegLoad load = StartsAsJpeg(file) ? Decode(file, bitmap) : JpegLoad::kNotTaken;
+JpegLoad LoadColourJpeg(int fd, int64_t largestPixelBytes, BitmapHandle* bitmap, ImageLoadReport& report) {
+  // A stream of its own on the same file: closing it leaves the caller's descriptor open.
+  const int own = ::dup(fd);
+  std::FILE* file = own < 0 ? nullptr : ::fdopen(own, "rb");
+  if (file == nullptr) {
+    if (own >= 0) ::close(own);
+    return JpegLoad::kNotTaken;
+  }
+  const JpegLoad load = StartsAsJpeg(file) ? Decode(file, largestPixelBytes, bitmap, report) : JpegLoad::kNotTaken;
   std::fclose(file);
   return load;
 }

@@ -5,7 +5,10 @@
 // reader, which decides as before.
 #pragma once
 
+#include <cstdint>
+
 #include "imaging/dib_section.h"
+#include "imaging/image_load_report.h"
 
 namespace orvane {
 
@@ -16,7 +19,9 @@ enum class JpegLoad {
   kNotTaken,  // for the general reader
 };
 
-// fileName in the local 8-bit encoding.
-JpegLoad LoadColourJpeg(const char* fileName, BitmapHandle* bitmap);
+// Reads the open file `fd` from where it stands (the caller puts it back for the general reader).
+// A picture whose pixels would take more than `largestPixelBytes` is left to the general reader,
+// which refuses it under the same limit. `report` says whether the file was cut short.
+JpegLoad LoadColourJpeg(int fd, int64_t largestPixelBytes, BitmapHandle* bitmap, ImageLoadReport& report);
 
 }  // namespace orvane

@@ -83,21 +83,24 @@ bool CFaceDetPane::IsDetectionRunning() {
   return m_engine.worker() != nullptr;
 }
 
-bool CFaceDetPane::OpenAndDetect() {
-  UserPrompts& prompts = Prompts();
+bool CFaceDetPane::OpenAndDetect(const std::optional<std::string>& file) {
   static const std::vector<FileFilter> kFilters = {
       {QStringLiteral("Images (*.JPG;*.BMP)"), QStringLiteral("*.jpg;*.BMP")},
       {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")},
   };
-  QString path;
-  if (!prompts.OpenFile(this, kFilters, &path)) return false;
+  const FileChoice choice = file ? FileChoice::kGiven : FileChoice::kInDialog;
+  std::string fileName;
+  if (!TakeFile(file, kFilters, fileName)) return false;
 
-  const std::string fileName = QFile::encodeName(path).toStdString();
-  const FaceOutcome outcome = StartFaceCommand(m_engine, fileName);
+  ImageLoadReport loaded;
+  const FaceOutcome outcome = StartFaceCommand(m_engine, fileName, loaded);
   if (outcome != FaceOutcome::kStarted) {
-    prompts.Message(this, QString::fromLatin1(FaceOutcomeMessage(outcome)));
+    Refuse(choice, QString::fromLatin1(FaceOutcomeMessage(outcome)));
     return false;
   }
+  // Detected all the same, on the picture as the decoder gives it; whoever holds the device says so.
+  if (loaded.cutShort) NoteForHost(QString::fromLocal8Bit(CutShortNote(fileName)));
+  SetOpenedFile(fileName);
   m_photoPath = fileName;
   if (m_referenceShown) UpdateReference();
   return true;
@@ -128,8 +131,10 @@ void CFaceDetPane::SetReferenceShown(bool shown) {
 std::vector<QRect> CFaceDetPane::ReferenceRects() const {
   std::vector<QRect> rects;
   const int height = static_cast<int>(m_engine.height());
-  for (const RegionRect& r : m_reference.boxes)
-    rects.emplace_back(r.x0, height - 1 - r.y1, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1);
+  for (const RegionRect& r : m_reference.boxes) {
+    const TopDownBox box = FromEngineRows(r, height);
+    rects.emplace_back(box.x, box.y, box.width, box.height);
+  }
   return rects;
 }
 

@@ -40,9 +40,9 @@ class CFaceDetPane : public CPane {
   // Waits for a running detection before the engine goes.
   ~CFaceDetPane() override;
 
-  // Choose a photo and start its detection: true when a detection started.
-  bool OpenAndDetect();
-  bool RunCommand() override { return OpenAndDetect(); }
+  // Choose a photo (or take `file`) and start its detection: true when a detection started.
+  bool OpenAndDetect(const std::optional<std::string>& file = std::nullopt);
+  bool RunCommand(const std::optional<std::string>& file) override { return OpenAndDetect(file); }
   bool IsDetectionRunning() override;
 
   // Draws the bitmap fitted, aspect kept, into the box, averaged in the halftone manner (a null

@@ -48,32 +48,33 @@ CVoicePane::~CVoicePane() {
   m_clip.Release();
 }
 
-bool CVoicePane::OpenAndRecognize() {
+bool CVoicePane::OpenAndRecognize(const std::optional<std::string>& file) {
   // Stops a recording that still plays.
   if (!m_clip.IsEmpty()) m_clip.Release();
-  UserPrompts& prompts = Prompts();
   static const std::vector<FileFilter> kFilters = {
       {QStringLiteral("Waves (*.wav;*.wave)"), QStringLiteral("*.wav;*.wave")},
       {QStringLiteral("All fils (*.*)"), QStringLiteral("*.*")},
   };
-  QString path;
-  if (!prompts.OpenFile(this, kFilters, &path)) return false;
+  const FileChoice choice = file ? FileChoice::kGiven : FileChoice::kInDialog;
+  std::string fileName;
+  if (!TakeFile(file, kFilters, fileName)) return false;
 
   // Chosen afresh each time, so a table enrolled meanwhile answers at once.
   m_templates = ChooseTemplates(ProcessUserDataEnvironment());
   if (!m_templates.refusal.empty() && m_templates.refusal != m_shownRefusal)
-    prompts.Message(this, QString::fromLocal8Bit(m_templates.refusal) +
-                              QStringLiteral("\nThe built-in voice templates are used instead."));
+    Notify(choice, QString::fromLocal8Bit(m_templates.refusal) +
+                       QStringLiteral("\nThe built-in voice templates are used instead."));
   m_shownRefusal = m_templates.refusal;
 
   VoiceCommandResult result;
   // Played as loaded; a failed playback (no device) is ignored.
-  const VoiceOutcome outcome = RecognizeVoiceCommand(m_clip, QFile::encodeName(path).toStdString(),
-                                                     VoicePlayback::kPlayWhenLoaded, m_templates, result);
+  const VoiceOutcome outcome =
+      RecognizeVoiceCommand(m_clip, fileName, VoicePlayback::kPlayWhenLoaded, m_templates, result);
   if (outcome != VoiceOutcome::kRecognized) {
-    prompts.Message(this, QString::fromLatin1(VoiceOutcomeMessage(outcome)));
+    Refuse(choice, QString::fromLatin1(VoiceOutcomeMessage(outcome)));
     return false;
   }
+  SetOpenedFile(fileName);
   if (m_pStatus) m_pStatus->SetText(result.status);
   PlotResult(result);
   repaint();

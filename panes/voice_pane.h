@@ -27,9 +27,10 @@ class CVoicePane : public CPane {
   explicit CVoicePane(QWidget* parent = nullptr);
   ~CVoicePane() override;
 
-  // Pick, play and recognise a recording: true when a 16-bit recording was recognised and plotted.
-  bool OpenAndRecognize();
-  bool RunCommand() override { return OpenAndRecognize(); }
+  // Pick (or take `file`), play and recognise a recording: true when a 16-bit recording was
+  // recognised and plotted.
+  bool OpenAndRecognize(const std::optional<std::string>& file = std::nullopt);
+  bool RunCommand(const std::optional<std::string>& file) override { return OpenAndRecognize(file); }
 
   // Where recordings are played (borrowed; null plays nothing). For hosts and tests.
   void SetAudioOutput(AudioOutput* output) { m_clip.SetAudioOutput(output); }

@@ -20,7 +20,7 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 
 LineReader::LineReader(size_t longestLine)
-    : m_longestLine(std::max(longestLine, kByteOrderMark.size())), m_buffer(kBufferBytes) {
+    : m_longestLine(longestLine), m_buffer(kBufferBytes) {
   // Held once, so that reading never asks for memory again.
   m_kept.reserve(m_longestLine);
 }
@@ -30,6 +30,7 @@ bool LineReader::Open(const std::string& path) {
   m_error.clear();
   m_file = OpenRegularFile(path, m_error);
   m_at = m_end = 0;
+  m_atStart = true;
   m_atEnd = !m_file.valid();
   m_line = TextLine{};
   return m_file.valid();
@@ -42,6 +43,7 @@ bool LineReader::Rewind() {
     return false;
   }
   m_at = m_end = 0;
+  m_atStart = true;
   m_atEnd = false;
   m_line = TextLine{};
   return true;
@@ -59,6 +61,9 @@ bool LineReader::Fill() {
     m_at = 0;
     m_end = static_cast<size_t>(n);
     m_atEnd = n == 0;
+    // The mark is skipped before the first line is measured, so it counts against no bound.
+    if (m_atStart && std::string_view(m_buffer.data(), m_end).starts_with(kByteOrderMark)) m_at = kByteOrderMark.size();
+    m_atStart = false;
     return n > 0;
   }
 }
@@ -87,10 +92,6 @@ bool LineReader::Next() {
       ended = true;
     }
   }
-  if (m_line.number == 0 && std::string_view(m_kept).starts_with(kByteOrderMark)) {
-    m_kept.erase(0, kByteOrderMark.size());
-    length -= kByteOrderMark.size();
-  }
   m_line.text = m_kept;
   m_line.length = length;
   ++m_line.number;
@@ -102,9 +103,17 @@ std::string QuotedForMessage(std::string_view text, uint64_t length) {
   std::string out = "'";
   size_t shown = 0;
   size_t characters = 0;
+  // Continuation bytes a UTF-8 lead byte still expects; a stray one counts as a character itself,
+  // or a line of them would be shown whole.
+  int expected = 0;
   for (; shown < text.size(); ++shown) {
     const auto byte = static_cast<unsigned char>(text[shown]);
-    if (!IsContinuation(byte) && characters++ == kQuotedCharacters) break;
+    if (IsContinuation(byte) && expected > 0) {
+      --expected;
+    } else {
+      if (characters++ == kQuotedCharacters) break;
+      expected = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    }
     if (IsControl(byte)) {
       out += "\\x";
       out += kHex[byte >> 4];

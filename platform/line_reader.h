@@ -51,6 +51,7 @@ class LineReader {
   std::vector<char> m_buffer;
   size_t m_at = 0;
   size_t m_end = 0;
+  bool m_atStart = true;
   bool m_atEnd = false;
   std::string m_kept;
   TextLine m_line;

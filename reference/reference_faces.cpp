@@ -18,10 +18,6 @@ namespace {
 constexpr char kDebianCascade[] = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml";
 constexpr char kCascadeModule[] = "liborvane_cascade.so";
 
-struct Box {
-  int x, y, width, height;
-};
-
 using CascadeSearch = decltype(&OrvaneCascadeSearch);
 
 // Loaded once, on first use, and kept for the whole run.
@@ -65,18 +61,17 @@ ReferenceFaces FindReferenceFaces(const DibImage& image, const std::string& casc
     std::memcpy(bgr.data() + rowBytes * static_cast<size_t>(y),
                 image.Bits() + static_cast<std::ptrdiff_t>(y) * image.Pitch(), rowBytes);
   }
-  std::vector<Box> found;
+  std::vector<TopDownBox> found;
   const auto collect = [](void* context, int x, int y, int w, int h) {
-    static_cast<std::vector<Box>*>(context)->push_back(Box{x, y, w, h});
+    static_cast<std::vector<TopDownBox>*>(context)->push_back(TopDownBox{x, y, w, h});
   };
   if (search(cascadePath.c_str(), bgr.data(), width, height, static_cast<int>(rowBytes), collect, &found) != 0) {
     out.error = "reference face cascade cannot be read: " + cascadePath;
     return out;
   }
-  std::sort(found.begin(), found.end(), [](const Box& a, const Box& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-  for (const Box& r : found) {
-    out.boxes.push_back(RegionRect{r.x, height - (r.y + r.height), r.x + r.width - 1, height - 1 - r.y});
-  }
+  std::sort(found.begin(), found.end(),
+            [](const TopDownBox& a, const TopDownBox& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  for (const TopDownBox& box : found) out.boxes.push_back(ToEngineRows(box, height));
   return out;
 }
 

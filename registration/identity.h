@@ -29,8 +29,33 @@ inline constexpr const char* kPropPageTypeName = "Orvane Property Page";  // str
 inline constexpr unsigned kMiscStatus = 131473;  // 0x20191
 inline constexpr int kToolboxBitmap = 1;
 
-// Dispatch IDs of _DKernel.
+// Dispatch IDs of _DKernel, as KernelLib.idl lists them. 1 and 2 are what pages and other hosts
+// have always called; the rest give a host what it needs without reaching into the control.
 inline constexpr int kDispIdSendKey = 1;
 inline constexpr int kDispIdPrint = 2;
+inline constexpr int kDispIdScreenText = 3;
+inline constexpr int kDispIdStatusText = 4;
+inline constexpr int kDispIdOpenPhoto = 5;
+inline constexpr int kDispIdOpenRecording = 6;
+inline constexpr int kDispIdInputMode = 7;
+inline constexpr int kDispIdComposition = 8;
+inline constexpr int kDispIdMenuOpen = 9;
+inline constexpr int kDispIdPrefixPending = 10;
+inline constexpr int kDispIdPaneShown = 11;
+inline constexpr int kDispIdFileNote = 12;
+inline constexpr int kDispIdDetectionRunning = 13;
+
+// Dispatch IDs of _DKernelEvents.
+inline constexpr int kEventIdScreenChanged = 1;
+inline constexpr int kEventIdPhotoOpened = 2;
+inline constexpr int kEventIdRecordingOpened = 3;
+
+// The words InputMode and MenuOpen answer with.
+inline constexpr const char* kInputModeEnglish = "english";
+inline constexpr const char* kInputModePinyin = "pinyin";
+inline constexpr const char* kMenuNone = "none";
+inline constexpr const char* kMenuCursor = "cursor";
+inline constexpr const char* kMenuMain = "main";
+inline constexpr const char* kMenuCandidates = "candidates";
 
 }  // namespace orvane::registration

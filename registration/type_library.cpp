@@ -174,6 +174,11 @@ class IdlReader {
       while (!Accept("}")) {
         TypeLibMethod method;
         if (!ReadMethod(&method)) return false;
+        // A host calls members by number: two of one number would make a call mean either.
+        for (const TypeLibMethod& earlier : type->methods)
+          if (earlier.dispId == method.dispId)
+            return Fail("dispatch id " + std::to_string(method.dispId) + " given to " + earlier.name + " and " +
+                        method.name);
         type->methods.push_back(std::move(method));
       }
     } else if (Accept("coclass")) {

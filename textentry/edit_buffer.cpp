@@ -17,6 +17,21 @@ bool IsLeadByte(char c) {
   return b >= kFirstLeadByte && b <= kLastLeadByte;
 }
 
+// The longest start of `text` that is at most `room` bytes and cuts no double-byte character or
+// CR LF pair in two.
+std::string_view WholeUnitsWithin(std::string_view text, size_t room) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const bool hasNext = end + 1 < text.size();
+    size_t unit = 1;
+    if (hasNext && IsLeadByte(text[end])) unit = kDoubleByteLength;
+    else if (hasNext && text[end] == '\r' && text[end + 1] == '\n') unit = kLineBreakLength;
+    if (end + unit > room) break;
+    end += unit;
+  }
+  return text.substr(0, end);
+}
+
 }  // namespace
 
 void EditBuffer::SetSelection(int start, int end) {
@@ -27,6 +42,9 @@ void EditBuffer::SetSelection(int start, int end) {
 }
 
 void EditBuffer::ReplaceSelection(std::string_view text) {
+  const size_t kept = m_text.size() - static_cast<size_t>(m_end - m_start);
+  const size_t room = kept < kTypedTextLimit ? kTypedTextLimit - kept : 0;
+  if (text.size() > room) text = WholeUnitsWithin(text, room);
   m_text.replace(static_cast<size_t>(m_start), static_cast<size_t>(m_end - m_start), text);
   m_start = m_end = m_start + static_cast<int>(text.size());
 }

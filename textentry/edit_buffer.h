@@ -15,6 +15,10 @@ class EditBuffer : public TextTarget {
   // Lines PageUp and PageDown move: what the device's screen (183 pixels of
   // 13-pixel text) shows at once.
   static constexpr int kPageLines = 14;
+  // The most text typing can put there, in bytes: the limit the device's edit box has unless it is
+  // told otherwise. An insertion that would pass it keeps only the whole characters that fit (as
+  // the edit box truncates typed text); SetText is not limited.
+  static constexpr int kTypedTextLimit = 32767;
 
   void ReplaceSelection(std::string_view text) override;
   void SendCursorKey(CursorKey key) override;

@@ -41,17 +41,18 @@ void KeyRouter::SetTables(std::shared_ptr<const InputTables> tables) {
   for (int i = 0; i < syllables.rows; ++i) m_syllableLengths[i] = U16Length(syllables.values[i]);
 }
 
-void KeyRouter::SendKey(std::string_view key) {
+bool KeyRouter::SendKey(std::string_view key) {
   const char ch = key.empty() ? '\0' : key[0];
   if (ch == '=') {
     m_device.RequestClose();
-    return;
+    return true;
   }
-  if (m_device.IsDetectionRunning()) return;
-  if (OnPaneKey(key) || OnPrefixKey(ch)) return;
+  if (m_device.IsDetectionRunning()) return false;
+  if (OnPaneKey(key) || OnPrefixKey(ch)) return true;
   DispatchKey(ch);
   // The prefix applies to one key only.
   ClearPrefix();
+  return true;
 }
 
 bool KeyRouter::OnPaneKey(std::string_view key) {
@@ -116,9 +117,16 @@ void KeyRouter::ClearPrefix() {
   UpdateStatusLine();
 }
 
-void KeyRouter::ShowPane(Pane which) {
+bool KeyRouter::OpenFile(Pane which, const std::string& file) {
+  if (m_device.IsDetectionRunning()) return false;
+  return ShowPane(which, file);
+}
+
+bool KeyRouter::ShowPane(Pane which, const std::optional<std::string>& file) {
   m_state.m_bPaneShown = 1;
-  if (!m_device.OpenPane(which)) ClosePane();
+  if (m_device.OpenPane(which, file)) return true;
+  ClosePane();
+  return false;
 }
 
 void KeyRouter::ClosePane() {

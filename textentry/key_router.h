@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,15 +38,22 @@ class KeyRouter {
   void SetTables(std::shared_ptr<const InputTables> tables);
 
   // One key code from the device's page: only its first character counts, and
-  // its second after '$'.
-  void SendKey(std::string_view key);
+  // its second after '$'. False when the key was dropped: keys wait for nobody
+  // while a face detection runs (only '=' still closes the device).
+  bool SendKey(std::string_view key);
 
   // Rebuilds the status line from the state; called after every change.
   void UpdateStatusLine();
   // The status line text the state gives (GBK).
   std::string StatusLineText() const;
 
-  void ShowPane(Pane which);
+  // What $F or $V does once a file is chosen in the pane's dialog, with `file` given instead (a
+  // drop, a script, a host's call): one rule for both. False when the pane declined, or while a
+  // detection runs (keys wait for it too).
+  bool OpenFile(Pane which, const std::string& file);
+
+  // Shows the pane with its command's result; without a file the pane asks for one.
+  bool ShowPane(Pane which, const std::optional<std::string>& file = std::nullopt);
   void ClosePane();
 
   const KeyRouterState& state() const { return m_state; }

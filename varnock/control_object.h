@@ -1,6 +1,7 @@
-// The device as a component: assembles a COrvaneCtrl with its panes and hands
-// it out through the dispatch interface (SendKey = 1, Print = 2) and as a view
-// object.
+// The device as a component: assembles a COrvaneCtrl with its panes and hands it out through the
+// dispatch interface (the members of _DKernel in KernelLib.idl, SendKey = 1 and Print = 2 first),
+// with their values (IDispatchValue), its events (_DKernelEvents through IEventSource), and as a
+// view object.
 #pragma once
 
 #include "registration/com.h"

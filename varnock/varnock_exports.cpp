@@ -1,4 +1,6 @@
 // The four entry points of libVarnock.so, the only symbols it exports (varnock.map).
+#include <cerrno>
+
 #include "registration/class_factory.h"
 #include "registration/identity.h"
 #include "registration/library_path.h"
@@ -25,17 +27,29 @@ ClassFactory* const kFactories[] = {&controlFactory, &propPageFactory};
 
 using namespace orvane;
 
-// The entry points return only a code: the store's message has no way out through them, and the
-// library prints nothing.
+namespace {
+
+// The entry points return only a code and the library prints nothing; what the system said when
+// the class registry could not be read or written is left in errno for the host to tell (0 when
+// the failure was not the system's), as a C library function does.
+HRESULT WithSystemReason(HRESULT result, const registration::RegistryStore& store) {
+  errno = Failed(result) ? store.lastError() : 0;
+  return result;
+}
+
+}  // namespace
+
 ORVANE_EXPORT HRESULT DllRegisterServer() {
   registration::RegistryStore store(registration::DefaultRegistryPath());
-  return registration::RegisterServer(store,
-                                      registration::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer)));
+  return WithSystemReason(
+      registration::RegisterServer(store,
+                                   registration::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer))),
+      store);
 }
 
 ORVANE_EXPORT HRESULT DllUnregisterServer() {
   registration::RegistryStore store(registration::DefaultRegistryPath());
-  return registration::UnregisterServer(store);
+  return WithSystemReason(registration::UnregisterServer(store), store);
 }
 
 ORVANE_EXPORT HRESULT DllGetClassObject(const com::Guid* clsid, const com::Guid* iid, void** object) {

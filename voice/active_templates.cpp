@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/durable_file.h"
 #include "platform/user_folders.h"
 
 namespace orvane {
@@ -55,6 +56,8 @@ ActiveTemplates ChooseTemplates(const UserDataEnvironment& env) {
   ActiveTemplates active = BuiltInTemplates();
   const std::string path = UserTemplatePath(env);
   if (path.empty()) return active;
+  // The device starts here: what a killed enrolment left beside the table goes.
+  RemoveStaleTemporaries(path);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     // Only a file asked for by name is missed; the default place is usually empty.

@@ -46,6 +46,7 @@ ActiveTemplates BuiltInTemplates();
 std::string TemplateTableName(const ActiveTemplates& templates);
 // The user's table when present and sound, else the built-in one (with the
 // refusal of a damaged table, or of a missing file ORVANE_VOICE_TEMPLATES names).
+// The temporary files of writers of the table that died are removed first.
 ActiveTemplates ChooseTemplates(const UserDataEnvironment& env);
 
 }  // namespace orvane

@@ -40,28 +40,40 @@ std::string RefusalOf(VoiceOutcome outcome, const WaveClip& clip, const FeatureS
   return "";
 }
 
-// Every take of every word, numbered in word order, with all pairwise scores.
+// Every take of every word, numbered in word order, then the built-in
+// templates of the words without takes (rivals the table will hold beside the
+// takes, never candidates), with the scores of every take against each.
 struct TakePool {
-  std::vector<const EnrolmentTake*> takes;
+  std::vector<FrameRun> frames;
   std::vector<int> wordOf;
-  std::vector<std::vector<int>> byWord;  // pool numbers of each word's takes
+  std::vector<std::vector<int>> byWord;         // pool numbers of each word's takes
+  std::vector<std::vector<int>> builtInByWord;  // of the built-in templates kept for a word
   std::vector<std::vector<double>> score;
 
-  explicit TakePool(const std::vector<EnrolledWord>& words) : byWord(words.size()) {
+  explicit TakePool(const std::vector<EnrolledWord>& words) : byWord(words.size()), builtInByWord(words.size()) {
     for (const EnrolledWord& w : words)
       for (const EnrolmentTake& t : w.takes) {
-        byWord[w.wordIndex].push_back(static_cast<int>(takes.size()));
-        takes.push_back(&t);
+        byWord[w.wordIndex].push_back(static_cast<int>(frames.size()));
+        frames.push_back(FramesOf(t.features));
         wordOf.push_back(w.wordIndex);
       }
-    const size_t n = takes.size();
-    score.assign(n, std::vector<double>(n, 0.0));
+    const size_t takeCount = frames.size();
+    const CommandTemplate* builtIn = CommandTemplates();
+    for (const EnrolledWord& w : words) {
+      if (!w.takes.empty()) continue;
+      for (int slot = 0; slot < kTemplatesPerWord; ++slot) {
+        builtInByWord[w.wordIndex].push_back(static_cast<int>(frames.size()));
+        frames.push_back(FramesOf(builtIn[w.wordIndex * kTemplatesPerWord + slot]));
+        wordOf.push_back(w.wordIndex);
+      }
+    }
+    const size_t n = frames.size();
+    score.assign(n, std::vector<double>(n, kNoPath));
     AlignmentRows rows;
-    // The score is symmetric: the smaller of the two directions.
-    for (size_t a = 0; a < n; ++a)
-      for (size_t b = a + 1; b < n; ++b)
-        score[a][b] = score[b][a] =
-            MatchScore(FramesOf(takes[a]->features), FramesOf(takes[b]->features), rows);
+    // Between takes the score is taken as symmetric; a built-in template is
+    // only ever matched by a take, as recognition matches it.
+    for (size_t a = 0; a < takeCount; ++a)
+      for (size_t b = a + 1; b < n; ++b) score[a][b] = score[b][a] = MatchScore(frames[a], frames[b], rows);
   }
 };
 
@@ -80,7 +92,7 @@ std::vector<int> ChooseTemplates(const TakePool& pool, const std::vector<int>& c
   const int word = pool.wordOf[candidates.front()];
   std::vector<double> nearestRival(candidates.size(), kNoPath);
   for (size_t u = 0; u < candidates.size(); ++u)
-    for (size_t v = 0; v < pool.takes.size(); ++v)
+    for (size_t v = 0; v < pool.frames.size(); ++v)
       if (pool.wordOf[v] != word) nearestRival[u] = std::min(nearestRival[u], pool.score[candidates[u]][v]);
   using Rank = std::tuple<int, double, size_t>;  // -(takes recognised), summed score, position
   std::vector<Rank> ranks;
@@ -125,12 +137,14 @@ CommandTemplate TemplateOf(int wordIndex, const EnrolmentTake& take) {
   return t;
 }
 
-void Choose(Enrolment& enrolment) {
+void Choose(Enrolment& enrolment, MissingWords missing) {
   const TakePool pool(enrolment.words);
   std::vector<std::vector<int>> table(enrolment.words.size());
-  for (size_t w = 0; w < table.size(); ++w) table[w] = ChooseTemplates(pool, pool.byWord[w]);
+  for (size_t w = 0; w < table.size(); ++w)
+    table[w] = pool.byWord[w].empty() ? pool.builtInByWord[w] : ChooseTemplates(pool, pool.byWord[w]);
   for (EnrolledWord& word : enrolment.words) {
     const std::vector<int>& own = pool.byWord[word.wordIndex];
+    if (own.empty()) continue;
     for (int t : table[word.wordIndex]) word.used.push_back(t - own.front());
     if (own.size() < 2) continue;
     std::vector<std::vector<int>> trial = table;
@@ -143,9 +157,18 @@ void Choose(Enrolment& enrolment) {
       if (RecognisedWord(pool, left, trial) == word.wordIndex) ++word.leaveOneOutRecognised;
     }
   }
-  if (!enrolment.WordsWithoutTakes().empty()) return;
-  for (const EnrolledWord& word : enrolment.words)
+  const size_t withoutTakes = enrolment.WordsWithoutTakes().size();
+  // A table with none of the user's takes would only copy the built-in one.
+  if (withoutTakes == enrolment.words.size()) return;
+  if (withoutTakes > 0 && missing == MissingWords::kRefuse) return;
+  const CommandTemplate* builtIn = CommandTemplates();
+  for (const EnrolledWord& word : enrolment.words) {
+    if (word.takes.empty()) {
+      for (int slot = 0; slot < kTemplatesPerWord; ++slot)
+        enrolment.table.push_back(builtIn[word.wordIndex * kTemplatesPerWord + slot]);
+    }
     for (int u : word.used) enrolment.table.push_back(TemplateOf(word.wordIndex, word.takes[u]));
+  }
 }
 
 }  // namespace
@@ -170,7 +193,7 @@ int WordOfTakeFile(const std::string& fileName) {
   return CommandWordOfPinyin(stem.substr(0, stem.find('_')));
 }
 
-bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& error) {
+bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& error, MissingWords missing) {
   enrolment = Enrolment{};
   std::vector<std::string> names;
   std::error_code ec;
@@ -207,7 +230,7 @@ bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& e
     take.frameCount = take.features.frameCount;
     enrolment.words[word].takes.push_back(std::move(take));
   }
-  Choose(enrolment);
+  Choose(enrolment, missing);
   return true;
 }
 

@@ -1,6 +1,8 @@
 // Enrolment: a template table made from the user's own recordings of the
 // command words, so the recogniser matches the voice it hears. Both
 // `orvane enroll` and the device's training dialog make their tables here.
+// A person who uses ten commands need not record fifty: the words without a
+// usable take can keep their built-in templates.
 #pragma once
 
 #include <string>
@@ -36,10 +38,19 @@ struct RefusedTake {
   std::string reason;
 };
 
+// What the table holds for a word without a usable take.
+enum class MissingWords {
+  kRefuse,       // nothing: no table unless every word has a usable take
+  kKeepBuiltIn,  // the word's built-in templates (records 4w .. 4w + 3 as built in)
+};
+
 struct Enrolment {
   std::vector<EnrolledWord> words;  // kCommandWordCount, in word order
   std::vector<RefusedTake> refused;  // in file-name order
-  // kCommandTemplateCount records; empty when some word has no usable take.
+  // kCommandTemplateCount records, or empty when there is no table to write:
+  // no word has a usable take, or some word has none and MissingWords::kRefuse
+  // was asked for. With kKeepBuiltIn, the words WordsWithoutTakes() lists hold
+  // their built-in templates.
   TemplateTable table;
 
   std::vector<int> WordsWithoutTakes() const;
@@ -53,6 +64,10 @@ int WordOfTakeFile(const std::string& fileName);
 
 // Enrols from the folder's .wav files (other files and subfolders are left
 // alone). False with `error` set only when the folder cannot be listed.
-bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& error);
+// Templates are chosen, and each take is left out and recognised, against the
+// table as it is written: the built-in templates of the words without takes
+// stand beside the chosen takes.
+bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& error,
+                 MissingWords missing = MissingWords::kRefuse);
 
 }  // namespace orvane

@@ -1,11 +1,13 @@
 #include "voice/template_table.h"
 
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
+#include <string_view>
 
+#include "platform/durable_file.h"
+#include "platform/regular_file.h"
 #include "voice/little_endian.h"
 
 namespace orvane {
@@ -48,24 +50,14 @@ bool DecodeTemplateTable(const std::vector<uint8_t>& bytes, const std::string& n
 }
 
 bool LoadTemplateTable(const std::string& path, TemplateTable& table, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened";
-    return false;
-  }
   // One byte past a whole table is enough to tell a file that is too long.
-  std::vector<uint8_t> bytes(kTableBytes + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  if (bytes.size() > kTableBytes) {
+  std::string read;
+  if (!ReadRegularFile(path, kTableBytes + 1, read, error)) return false;
+  if (read.size() > kTableBytes) {
     error = path + ": longer than a template table (" + std::to_string(kTableBytes) + " bytes)";
     return false;
   }
-  return DecodeTemplateTable(bytes, path, table, error);
+  return DecodeTemplateTable(std::vector<uint8_t>(read.begin(), read.end()), path, table, error);
 }
 
 std::vector<uint8_t> EncodeTemplateTable(const TemplateTable& table) {
@@ -79,23 +71,20 @@ std::vector<uint8_t> EncodeTemplateTable(const TemplateTable& table) {
   return bytes;
 }
 
-bool WriteTemplateTable(const std::string& path, const TemplateTable& table, std::string& error) {
+bool WriteTemplateTable(const std::string& path, const TemplateTable& table, std::string& error,
+                        FileOperations& files) {
   if (table.size() != static_cast<size_t>(kCommandTemplateCount)) {
     error = path + ": not written, the table holds " + std::to_string(table.size()) + " records instead of " +
             std::to_string(kCommandTemplateCount);
     return false;
   }
   const std::vector<uint8_t> bytes = EncodeTemplateTable(table);
-  // Written beside the file and renamed over it, so a reader never meets half a table.
-  const std::string partial = path + ".part";
-  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  std::error_code ec;
-  if (out) std::filesystem::rename(partial, path, ec);
-  if (!out || ec) {
-    std::filesystem::remove(partial, ec);
-    error = path + ": cannot be written";
+  // Written beside the file, synced and renamed over it, so a reader never meets half a table,
+  // not even after a power cut.
+  const int failure = WriteFileDurably(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), files);
+  if (failure != 0) {
+    error = path + ": cannot be written: " + std::strerror(failure);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_operations.h"
 #include "voice/command_templates.h"
 
 namespace orvane {
@@ -15,8 +16,9 @@ namespace orvane {
 using TemplateTable = std::vector<CommandTemplate>;
 
 // Reads and checks a table file. On failure returns false, leaves `table`
-// unchanged and puts a message naming the file in `error` (wrong size, a word
-// index outside the word list, a frame count outside 1 .. kTemplateFrameCap).
+// unchanged and puts a message naming the file in `error` (the system's reason,
+// not a regular file, wrong size, a word index outside the word list, a frame
+// count outside 1 .. kTemplateFrameCap).
 bool LoadTemplateTable(const std::string& path, TemplateTable& table, std::string& error);
 
 // The same checks on a table's bytes; `name` is what the message calls them.
@@ -26,9 +28,12 @@ bool DecodeTemplateTable(const std::vector<uint8_t>& bytes, const std::string& n
 // The file's bytes for `table` (which must hold kCommandTemplateCount records).
 std::vector<uint8_t> EncodeTemplateTable(const TemplateTable& table);
 
-// Writes the table's bytes; false with a message naming the file when the
-// table has the wrong number of records or the file cannot be written.
-bool WriteTemplateTable(const std::string& path, const TemplateTable& table, std::string& error);
+// Writes the table's bytes in one durable replacement of the file
+// (platform/durable_file.h); false with a message naming the file and the
+// system's reason when the table has the wrong number of records or the file
+// cannot be written. The file's folder must exist.
+bool WriteTemplateTable(const std::string& path, const TemplateTable& table, std::string& error,
+                        FileOperations& files = SystemFileOperations());
 
 // The compiled-in table as a TemplateTable.
 TemplateTable BuiltInTemplateTable();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/regular_file.h"
 #include "voice/little_endian.h"
 #include "voice/riff_reader.h"
 
@@ -50,7 +51,9 @@ bool ReadHeader(RiffReader& riff, WaveHeader& header) {
 WaveFile OpenWave(const std::string& path, WaveHeader& header) {
   header = WaveHeader{};
   if (path.size() > kMaxWavePathLength || path.find('\0') != std::string::npos) return nullptr;
-  WaveFile file(std::fopen(path.c_str(), "rb"));
+  // Only a regular file: a FIFO would hold the caller (the device's key) until something wrote to it.
+  std::string error;
+  WaveFile file(OpenRegularFileStream(path, error));
   if (!file) return nullptr;
   RiffReader riff(file.get());
   if (!ReadHeader(riff, header)) return nullptr;

@@ -25,8 +25,9 @@ struct WaveFileCloser {
 using WaveFile = std::unique_ptr<std::FILE, WaveFileCloser>;
 
 // Opens a PCM wave file and reads its header, leaving the file at the first
-// byte of the data. Null when the file cannot be opened, is no PCM wave of at
-// least 8 bits, or its data chunk claims more bytes than the file holds.
+// byte of the data. Null when the file cannot be opened, is not a regular file
+// (a FIFO is refused, not waited on), is no PCM wave of at least 8 bits, or its
+// data chunk claims more bytes than the file holds.
 WaveFile OpenWave(const std::string& path, WaveHeader& header);
 // The same check and header, the file closed again.
 bool ReadWaveHeader(const std::string& path, WaveHeader& header);

@@ -1,6 +1,8 @@
 #include "voice/wave_writer.h"
 
-#include <fstream>
+#include <cstring>
+
+#include "platform/durable_file.h"
 
 namespace orvane {
 
@@ -41,11 +43,9 @@ bool WriteMonoWave16(const std::string& path, uint32_t rate, const std::vector<i
   bytes += "data";
   Put32(bytes, dataSize);
   for (int16_t s : samples) Put16(bytes, static_cast<uint16_t>(s));
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    error = path + ": cannot be written";
+  // A take recorded again replaces the old one whole, or not at all.
+  if (const int failure = WriteFileDurably(path, bytes)) {
+    error = path + ": cannot be written: " + std::strerror(failure);
     return false;
   }
   return true;

@@ -8,8 +8,9 @@
 
 namespace orvane {
 
-// 16-bit mono PCM at `rate`; false with a message naming the file when it
-// cannot be written.
+// 16-bit mono PCM at `rate`, in one durable replacement of the file
+// (platform/durable_file.h); false with a message naming the file and the
+// system's reason when it cannot be written.
 bool WriteMonoWave16(const std::string& path, uint32_t rate, const std::vector<int16_t>& samples,
                      std::string& error);
 

@@ -1,15 +1,14 @@
 // What the device asks of the person at the desk: a file to open, a file to save to, an OK to a
-// message, a yes or no. Panes ask through Prompts(), so tests (and the host of the control library)
-// can answer in the person's place (SetPrompts); by default Qt's own dialogs ask. Header-only, like
-// the pane contract.
+// message, a yes or no. Panes ask through Prompts(), so tests in the same program can answer in the
+// person's place (SetPrompts); by default Qt's own dialogs ask. Each binary keeps its own answerer
+// (the control library exports only its entry points): a host hands the device a file through the
+// control's interface, never an answerer. Header-only, like the pane contract.
 #pragma once
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <algorithm>
 #include <vector>
 
@@ -108,22 +107,9 @@ class QtUserPrompts : public UserPrompts {
 };
 
 namespace detail {
-// libVarnock.so keeps a copy of its own of every inline static (it exports only its entry points),
-// so the answerer is kept on the application object, which the host and the library share; the
-// static serves before there is one.
-inline constexpr const char* kPromptsProperty = "orvaneUserPrompts";
-
-inline UserPrompts*& StaticPrompts() {
+inline UserPrompts*& CurrentPrompts() {
   static UserPrompts* current = nullptr;
   return current;
-}
-
-inline UserPrompts* CurrentPrompts() {
-  if (const QCoreApplication* app = QCoreApplication::instance()) {
-    const QVariant held = app->property(kPromptsProperty);
-    if (held.isValid()) return static_cast<UserPrompts*>(held.value<void*>());
-  }
-  return StaticPrompts();
 }
 }  // namespace detail
 
@@ -140,10 +126,6 @@ inline UserPrompts& Prompts() {
 }
 
 // Borrowed; null gives the questions back to Qt's dialogs.
-inline void SetPrompts(UserPrompts* prompts) {
-  detail::StaticPrompts() = prompts;
-  if (QCoreApplication* app = QCoreApplication::instance())
-    app->setProperty(detail::kPromptsProperty, QVariant::fromValue(static_cast<void*>(prompts)));
-}
+inline void SetPrompts(UserPrompts* prompts) { detail::CurrentPrompts() = prompts; }
 
 }  // namespace orvane

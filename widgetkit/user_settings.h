@@ -1,6 +1,7 @@
-// The person's settings for the desk program, one file under the XDG config folder
-// ($XDG_CONFIG_HOME/orvane/trovik.conf): where the device window stood, the folder last used in
-// a file dialog. Header-only, like the prompts that use it.
+// The person's settings for the desk program, one file in the user's settings folder as
+// platform/user_folders.h finds it ($XDG_CONFIG_HOME/orvane/trovik.conf, ~/.config/orvane/...):
+// where the device window stood, the folder last used in a file dialog. Header-only, like the
+// prompts that use it.
 #pragma once
 
 #include <QDir>
@@ -9,11 +10,15 @@
 #include <QString>
 #include <memory>
 
+#include "platform/user_folders.h"
+
 namespace orvane {
 
+// Without a settings folder (neither variable names one) nothing is kept.
 inline std::unique_ptr<QSettings> UserSettings() {
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("orvane"),
-                                     QStringLiteral("trovik"));
+  const std::string folder = UserConfigFolder(ProcessUserFolderEnvironment());
+  const QString file = folder.empty() ? QString() : QString::fromStdString(folder) + QStringLiteral("/trovik.conf");
+  return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 inline constexpr char kLastFolderKey[] = "dialogs/lastFolder";

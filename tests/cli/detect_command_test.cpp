@@ -1,5 +1,10 @@
 // The `orvane detect` output contract, run as a user would run it.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -10,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/declared_jpeg.h"
+
 namespace {
 
 struct CommandRun {
@@ -17,8 +24,9 @@ struct CommandRun {
   std::string out;
 };
 
+// A run that waits for ever (on a FIFO, say) is ended: a safety net, not a measure of time.
 CommandRun RunOrvane(const std::string& args) {
-  const std::string command = std::string(ORVANE_BIN) + " " + args;
+  const std::string command = "timeout 300 " + std::string(ORVANE_BIN) + " " + args;
   CommandRun run{-1, ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -80,16 +88,60 @@ TEST(DetectCommand, RefusesWhatThePaneRefuses) {
   const std::string palette = WriteBmp("orvane_detect_palette.bmp", 8, 8, 8, 7);
   const std::string junk = (std::filesystem::temp_directory_path() / "orvane_detect_junk.jpg").string();
   std::ofstream(junk) << "not an image";
+  const std::string fifo = (std::filesystem::temp_directory_path() / "orvane_detect_fifo.jpg").string();
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A small JPEG whose header declares 29,826 x 12,000: fewer than 357,913,941 pixels, but its
+  // padded rows take more than a section holds. Refused from the header, saying the limit.
+  const QByteArray jpeg = orvane::testing::JpegDeclaring(29826, 12000);
+  ASSERT_FALSE(jpeg.isEmpty());
+  const std::string huge = (std::filesystem::temp_directory_path() / "orvane_detect_huge.jpg").string();
+  std::ofstream(huge, std::ios::binary).write(jpeg.constData(), jpeg.size());
   const Refusal refusals[] = {
       {palette, "Use TureColor(24Bit) image only\n"},
+      {huge, "The image is too large: its pixels (3 bytes each, every row padded to a multiple of 4 bytes) would take "
+             "more than 1,073,741,824 bytes (" + huge + ")\n"},
       {"/nonexistent/photo.jpg", "Failed to load the file! (/nonexistent/photo.jpg)\n"},
       {junk, "Failed to load the file! (" + junk + ")\n"},
+      // Refused at once: nothing would ever be written to it.
+      {fifo, "Failed to load the file! (" + fifo + ")\n"},
   };
   for (const Refusal& refusal : refusals) {
     const CommandRun run = RunOrvane("detect " + refusal.file + " 2>&1");
     EXPECT_EQ(run.exitCode, 1) << refusal.file;
     EXPECT_EQ(run.out, refusal.message);
   }
+  std::filesystem::remove(fifo);
+}
+
+// A JPEG cut short is analysed as the decoder gives it (grey where the file ended), and said on
+// stderr; a whole one says nothing there.
+TEST(DetectCommand, APhotographCutShortIsAnalysedAndSaid) {
+  QImage picture(400, 300, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
+  ASSERT_GT(bytes.size(), 6000);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string whole = (folder / "orvane_detect_whole.jpg").string();
+  const std::string cut = (folder / "orvane_detect_cut.jpg").string();
+  std::ofstream(whole, std::ios::binary).write(bytes.constData(), bytes.size());
+  std::ofstream(cut, std::ios::binary).write(bytes.constData(), 2000);
+
+  const CommandRun wholeRun = RunOrvane("detect " + whole + " 2>/dev/null");
+  const CommandRun cutRun = RunOrvane("detect " + cut + " 2>/dev/null");
+  const CommandRun cutNote = RunOrvane("detect " + cut + " 2>&1 >/dev/null");
+  const CommandRun wholeNote = RunOrvane("detect " + whole + " 2>&1 >/dev/null");
+  EXPECT_EQ(cutRun.exitCode, 0);
+  EXPECT_EQ(cutRun.out.rfind("{\"width\":400,\"height\":300,", 0), 0u) << cutRun.out;
+  EXPECT_EQ(cutNote.out, "orvane detect: " + cut + ": the file is cut short (the rest of the picture is filled in grey)\n");
+  EXPECT_EQ(wholeRun.exitCode, 0);
+  EXPECT_EQ(wholeNote.out, "");
+  std::filesystem::remove(whole);
+  std::filesystem::remove(cut);
 }
 
 TEST(DetectCommand, OutCreatesAMissingNestedFolder) {
@@ -116,6 +168,8 @@ TEST(DetectCommand, OutThatCannotBeAFolderFailsAfterTheReport) {
   const CommandRun run = RunOrvane("detect --out " + out + " " + file + " 2>/dev/null");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out.rfind("{\"width\":40,\"height\":30,", 0), 0u) << run.out;
+  const CommandRun said = RunOrvane("detect --out " + out + " " + file + " 2>&1 >/dev/null");
+  EXPECT_EQ(said.out, "orvane detect: could not write the images: " + out + ": Not a directory\n");
   std::filesystem::remove(blocker);
 }
 

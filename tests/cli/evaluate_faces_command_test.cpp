@@ -14,12 +14,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/cli/evaluation_runs.h"
 #include "tests/cli/orvane_run.h"
+#include "tests/support/fifo.h"
 
 namespace orvane {
 namespace {
 
 using testing::CommandRun;
+using testing::InFolder;
 using testing::RunOrvane;
 using testing::ScratchFolder;
 
@@ -171,6 +174,37 @@ TEST(EvaluateFacesWithTheReference, ScoresItsBoxesAndNamesAMissingCascade) {
                              " (Debian package opencv-data)\n");
 }
 
+// Spread over two jobs, or over shards joined again, the evaluation prints what one job over the
+// whole folder prints (times apart): the same files in the same order, the same totals.
+TEST(EvaluateFacesSpread, OverJobsAndShardsPrintsWhatOneRunPrints) {
+  ScratchFolder folder;
+  MakePictures(folder);
+  // More faces, each scored against its own box or missed.
+  QImage face = DrawnFace();
+  for (const char* name : {"a_face.bmp", "g_face.png", "m_face.bmp", "t_face.png"})
+    ASSERT_TRUE(face.save(QString::fromStdString(folder.Path(std::string("pictures/") + name))));
+  ASSERT_TRUE(face.mirrored(false, true).save(QString::fromStdString(folder.Path("pictures/upside_down.bmp"))));
+  const std::string truth =
+      folder.Write("truth.json", "{\"face.bmp\": [" + Box(kFaceBox) + "], \"m_face.bmp\": [" + Box(kFaceBox) +
+                                     "], \"plain.bmp\": [[10, 10, 30, 30]], \"t_face.png\": [[0, 0, 50, 50]]}");
+  const std::string args = "faces --truth " + truth + " " + folder.Path("pictures");
+  const CommandRun one = RunOrvane("evaluate " + args + " --jobs 1");
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const QJsonObject whole = QJsonDocument::fromJson(QByteArray::fromStdString(one.out)).object();
+  ASSERT_EQ(whole["images"].toInt(), 8);
+  ASSERT_GE(whole["matched"].toInt(), 2);
+  ASSERT_GE(whole["false_positives"].toInt(), 1);
+
+  const CommandRun two = RunOrvane("evaluate " + args + " --jobs 2");
+  ASSERT_EQ(two.exitCode, 0) << two.err;
+  EXPECT_EQ(testing::WithoutTimes(two.out), testing::WithoutTimes(one.out));
+
+  // Shards of 2, 3 and 3 images, each on two jobs.
+  const CommandRun merged = testing::MergedShards(args + " --jobs 2", 3, folder);
+  ASSERT_EQ(merged.exitCode, 0) << merged.err;
+  EXPECT_EQ(testing::WithoutTimes(merged.out), testing::WithoutTimes(one.out));
+}
+
 struct Refusal {
   const char* name;
   std::string truth;  // written as truth.json; empty: none
@@ -181,13 +215,6 @@ struct Refusal {
 
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
-std::string InFolder(std::string text, const std::string& folder) {
-  const std::string mark = "@DIR@";
-  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
-    text.replace(at, mark.size(), folder);
-  return text;
-}
-
 class EvaluateFacesRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(EvaluateFacesRefuses, WithAClearMessageAndNoResult) {
@@ -197,6 +224,7 @@ TEST_P(EvaluateFacesRefuses, WithAClearMessageAndNoResult) {
   folder.Write("empty/notes.txt", "not a picture");
   ASSERT_TRUE(Plain(QImage::Format_RGB888).save(QString::fromStdString(folder.Path("pictures/plain.bmp"))));
   if (!c.truth.empty()) folder.Write("truth.json", c.truth);
+  testing::MakeFifo(folder.Path("fifo.json"));
   const CommandRun run = RunOrvane("evaluate faces " + InFolder(c.args, folder.path()));
   EXPECT_EQ(run.exitCode, c.exitCode);
   EXPECT_EQ(run.out, "");
@@ -206,6 +234,8 @@ TEST_P(EvaluateFacesRefuses, WithAClearMessageAndNoResult) {
 }
 
 constexpr const char* kTruthAt = "--truth @DIR@/truth.json @DIR@/pictures";
+constexpr const char* kUsage =
+    "usage: orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EvaluateFacesRefuses,
@@ -218,14 +248,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "orvane evaluate faces: @DIR@/truth.json: \"gone.jpg\" is not an image in @DIR@/pictures\n"},
         Refusal{"TruthNamesANonImage", "{\"notes.txt\": []}", kTruthAt, 1,
                 "orvane evaluate faces: @DIR@/truth.json: \"notes.txt\" is not an image in @DIR@/pictures\n"},
-        Refusal{"NoTruthFile", "", kTruthAt, 1, "orvane evaluate faces: cannot read the truth file @DIR@/truth.json\n"},
+        Refusal{"NoTruthFile", "", kTruthAt, 1,
+                "orvane evaluate faces: cannot read the truth file @DIR@/truth.json: No such file or directory\n"},
+        Refusal{"FifoAsTruthFile", "", "--truth @DIR@/fifo.json @DIR@/pictures", 1,
+                "orvane evaluate faces: cannot read the truth file @DIR@/fifo.json: not a regular file (a FIFO)\n"},
         Refusal{"NoFolder", "{}", "--truth @DIR@/truth.json @DIR@/none", 1,
                 "orvane evaluate faces: no such folder @DIR@/none\n"},
         Refusal{"NoPictures", "{}", "--truth @DIR@/truth.json @DIR@/empty", 1,
                 "orvane evaluate faces: no images (.bmp, .jpg, .jpeg, .png) in @DIR@/empty\n"},
-        Refusal{"NoTruthOption", "{}", "@DIR@/pictures", 2, "usage: orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n"},
-        Refusal{"NoFolderArgument", "{}", "--truth @DIR@/truth.json", 2,
-                "usage: orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n"}),
+        Refusal{"NoTruthOption", "{}", "@DIR@/pictures", 2, kUsage},
+        Refusal{"NoFolderArgument", "{}", "--truth @DIR@/truth.json", 2, kUsage},
+        Refusal{"NoJobs", "{}", std::string(kTruthAt) + " --jobs 0", 2, kUsage},
+        Refusal{"JobsNotANumber", "{}", std::string(kTruthAt) + " --jobs 2x", 2, kUsage},
+        Refusal{"JobsWithoutNumber", "{}", std::string(kTruthAt) + " --jobs", 2, kUsage},
+        Refusal{"ShardPastItsCount", "{}", std::string(kTruthAt) + " --shard 3/2", 2, kUsage},
+        Refusal{"ShardZero", "{}", std::string(kTruthAt) + " --shard 0/2", 2, kUsage},
+        Refusal{"ShardWithoutCount", "{}", std::string(kTruthAt) + " --shard 1/", 2, kUsage},
+        Refusal{"TwoShards", "{}", std::string(kTruthAt) + " --shard 1/2 --shard 2/2", 2, kUsage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

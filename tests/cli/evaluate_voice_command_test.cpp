@@ -4,16 +4,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/evaluation_runs.h"
 #include "tests/cli/orvane_run.h"
 #include "tests/voice/wave_fixtures.h"
 #include "voice/command_templates.h"
@@ -24,6 +29,7 @@ namespace orvane {
 namespace {
 
 using testing::CommandRun;
+using testing::InFolder;
 using testing::RunOrvane;
 using testing::ScratchFolder;
 
@@ -112,12 +118,55 @@ TEST(EvaluateVoice, CountsAnswersAndConfusionsAgainstAKnownTable) {
   for (const QJsonValue& file : files) EXPECT_GE(file["ms"].toDouble(), 0.0);
   EXPECT_GE(result["ms_total"].toDouble(), 0.0);
 
-  // The built-in table answers the same manifest, with its own words.
+  // The built-in table answers the same manifest, with its own words (the test runs without a
+  // table of the user's).
   const CommandRun builtIn = RunOrvane("evaluate voice " + manifest);
   ASSERT_EQ(builtIn.exitCode, 0) << builtIn.err;
   EXPECT_EQ(Parse(builtIn.out)["templates"].toString(), QStringLiteral("built-in"));
   EXPECT_EQ(Parse(builtIn.out)["files"].toInt(), 4);
   EXPECT_EQ(Parse(builtIn.out)["failed"].toInt(), 1);
+}
+
+// Spread over three jobs, or over shards joined again, the evaluation prints what one job over the
+// whole manifest prints (times apart): the recordings in the manifest's order, the same accuracy
+// and confusion matrix.
+TEST(EvaluateVoiceSpread, OverJobsAndShardsPrintsWhatOneRunPrints) {
+  ScratchFolder folder;
+  const std::string table = folder.Write("tones.bin", TableOfTones(folder));
+  std::string lines;
+  for (int i = 0; i < 7; ++i) {
+    const std::string name = "take_" + std::to_string(i) + ".wav";
+    folder.Write(name, ToneWave(kToneHz[i % 3]));
+    lines += name + "\t" + std::to_string(i % 4) + "\n";  // some listed as another word
+  }
+  folder.Write("eight_bit.wav",
+               orvane::testing::Riff("WAVE", orvane::testing::Chunk("fmt ", orvane::testing::FormatBody(1, 1, kRate, 8)) +
+                                                 orvane::testing::Chunk("data", std::string(8000, '\x80'))));
+  const std::string manifest = folder.Write("list.tsv", lines + "eight_bit.wav\t2\n" + "take_0.wav\t0\n");
+  const std::string args = "voice --templates " + table + " " + manifest;
+  const CommandRun one = RunOrvane("evaluate " + args + " --jobs 1");
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const QJsonObject whole = Parse(one.out);
+  ASSERT_EQ(whole["files"].toInt(), 9);
+  ASSERT_EQ(whole["failed"].toInt(), 1);
+  ASSERT_EQ(whole["confusion"].toArray().size(), 7);
+
+  const CommandRun three = RunOrvane("evaluate " + args + " --jobs 3");
+  ASSERT_EQ(three.exitCode, 0) << three.err;
+  EXPECT_EQ(orvane::testing::WithoutTimes(three.out), orvane::testing::WithoutTimes(one.out));
+
+  // Four shards of 2, 2, 2 and 3 recordings; the merged time is the shards' sum.
+  const CommandRun merged = orvane::testing::MergedShards(args + " --jobs 2", 4, folder);
+  ASSERT_EQ(merged.exitCode, 0) << merged.err;
+  EXPECT_EQ(orvane::testing::WithoutTimes(merged.out), orvane::testing::WithoutTimes(one.out));
+  double shardTimes = 0.0;
+  for (int k = 1; k <= 4; ++k) {
+    const std::string path = folder.Path("shard_" + std::to_string(k) + ".json");
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    shardTimes += Parse(text.str())["ms_total"].toDouble();
+  }
+  EXPECT_NEAR(Parse(merged.out)["ms_total"].toDouble(), shardTimes, 0.01);
 }
 
 // On a terminal the evaluation shows its progress on stderr, and clears it before it ends.
@@ -127,8 +176,9 @@ TEST(EvaluateVoice, ShowsProgressOnATerminalOnly) {
   folder.Write("one.wav", ToneWave(kToneHz[0]));
   folder.Write("two.wav", ToneWave(kToneHz[1]));
   const std::string manifest = folder.Write("list.tsv", "one.wav\t0\ntwo.wav\t1\n");
-  // script(1) gives the command a terminal; only stderr reaches it.
-  const std::string command = "script -qec \"" + std::string(ORVANE_BIN) + " evaluate voice " + manifest +
+  // script(1) gives the command a terminal; only stderr reaches it. One job, so that the files
+  // finish in the list's order.
+  const std::string command = "script -qec \"" + std::string(ORVANE_BIN) + " evaluate voice --jobs 1 " + manifest +
                               " >/dev/null\" /dev/null";
   std::string terminal;
   if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -142,6 +192,9 @@ TEST(EvaluateVoice, ShowsProgressOnATerminalOnly) {
   EXPECT_TRUE(terminal.ends_with("\r\033[K")) << terminal;
 }
 
+constexpr const char* kUsage =
+    "usage: orvane evaluate voice [--templates TABLE | --builtin] [--jobs N] [--shard K/N] MANIFEST.tsv\n";
+
 struct Refusal {
   const char* name;
   std::string manifest;  // written as list.tsv beside a readable ok.wav; empty: no manifest at all
@@ -152,13 +205,6 @@ struct Refusal {
 
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
-std::string InFolder(std::string text, const std::string& folder) {
-  const std::string mark = "@DIR@";
-  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
-    text.replace(at, mark.size(), folder);
-  return text;
-}
-
 class EvaluateVoiceRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(EvaluateVoiceRefuses, WithAClearMessageAndNoResult) {
@@ -166,6 +212,7 @@ TEST_P(EvaluateVoiceRefuses, WithAClearMessageAndNoResult) {
   ScratchFolder folder;
   folder.Write("ok.wav", ToneWave(kToneHz[0]));
   folder.Write("short.bin", std::string(808, '\0'));
+  for (const char* fifo : {"fifo.wav", "fifo.tsv", "fifo.bin"}) ASSERT_EQ(mkfifo(folder.Path(fifo).c_str(), 0600), 0);
   if (!c.manifest.empty()) folder.Write("list.tsv", c.manifest);
   const CommandRun run = RunOrvane("evaluate voice " + InFolder(c.args, folder.path()));
   EXPECT_EQ(run.exitCode, c.exitCode);
@@ -177,9 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EvaluateVoiceRefuses,
     ::testing::Values(
         Refusal{"MissingRecording", "ok.wav\t0\nmissing.wav\t1\n", "@DIR@/list.tsv", 1,
-                "orvane evaluate voice: @DIR@/list.tsv:2: no such file @DIR@/missing.wav\n"},
+                "orvane evaluate voice: @DIR@/list.tsv:2: @DIR@/missing.wav: No such file or directory\n"},
         Refusal{"FolderAsRecording", "ok.wav\t0\n.\t1\n", "@DIR@/list.tsv", 1,
-                "orvane evaluate voice: @DIR@/list.tsv:2: no such file @DIR@/.\n"},
+                "orvane evaluate voice: @DIR@/list.tsv:2: @DIR@/.: Is a directory\n"},
+        Refusal{"FifoAsRecording", "ok.wav\t0\nfifo.wav\t1\n", "@DIR@/list.tsv", 1,
+                "orvane evaluate voice: @DIR@/list.tsv:2: @DIR@/fifo.wav: not a regular file (a FIFO)\n"},
         Refusal{"UnknownWord", "ok.wav\t0\n\nok.wav\tnihao\n", "@DIR@/list.tsv", 1,
                 "orvane evaluate voice: @DIR@/list.tsv:3: 'nihao' is neither a word index 0-49 nor the pinyin of a "
                 "command word\n"},
@@ -188,28 +237,48 @@ INSTANTIATE_TEST_SUITE_P(
                 "found 1\n"},
         Refusal{"NothingListed", "# to do\n", "@DIR@/list.tsv", 1,
                 "orvane evaluate voice: @DIR@/list.tsv: lists no recordings\n"},
-        Refusal{"NoManifest", "", "@DIR@/list.tsv", 1, "orvane evaluate voice: cannot read the manifest @DIR@/list.tsv\n"},
-        Refusal{"FolderAsManifest", "", "@DIR@", 1, "orvane evaluate voice: cannot read the manifest @DIR@\n"},
+        Refusal{"NoManifest", "", "@DIR@/list.tsv", 1,
+                "orvane evaluate voice: cannot read the manifest @DIR@/list.tsv: No such file or directory\n"},
+        Refusal{"FolderAsManifest", "", "@DIR@", 1, "orvane evaluate voice: cannot read the manifest @DIR@: Is a directory\n"},
+        Refusal{"FifoAsManifest", "", "@DIR@/fifo.tsv", 1,
+                "orvane evaluate voice: cannot read the manifest @DIR@/fifo.tsv: not a regular file (a FIFO)\n"},
+        Refusal{"FifoAsTable", "ok.wav\t0\n", "--templates @DIR@/fifo.bin @DIR@/list.tsv", 1,
+                "orvane evaluate voice: @DIR@/fifo.bin: not a regular file (a FIFO)\n"},
         Refusal{"ShortTable", "ok.wav\t0\n", "--templates @DIR@/short.bin @DIR@/list.tsv", 1,
                 "orvane evaluate voice: @DIR@/short.bin: a template table holds 161600 bytes (200 records of 808), "
                 "this one 808\n"},
         Refusal{"MissingTable", "ok.wav\t0\n", "--templates @DIR@/none.bin @DIR@/list.tsv", 1,
-                "orvane evaluate voice: @DIR@/none.bin: cannot be opened\n"},
-        Refusal{"NoArguments", "", "", 2, "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"},
-        Refusal{"TemplatesWithoutTable", "", "--templates", 2,
-                "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"},
-        Refusal{"TwoManifests", "ok.wav\t0\n", "@DIR@/list.tsv @DIR@/list.tsv", 2,
-                "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"},
-        Refusal{"UnknownOption", "ok.wav\t0\n", "--fast @DIR@/list.tsv", 2,
-                "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"}),
+                "orvane evaluate voice: @DIR@/none.bin: No such file or directory\n"},
+        Refusal{"NoArguments", "", "", 2, kUsage},
+        Refusal{"TemplatesWithoutTable", "", "--templates", 2, kUsage},
+        Refusal{"TwoManifests", "ok.wav\t0\n", "@DIR@/list.tsv @DIR@/list.tsv", 2, kUsage},
+        Refusal{"UnknownOption", "ok.wav\t0\n", "--fast @DIR@/list.tsv", 2, kUsage},
+        Refusal{"TemplatesAndBuiltIn", "ok.wav\t0\n", "--builtin --templates @DIR@/short.bin @DIR@/list.tsv", 2,
+                kUsage},
+        Refusal{"NoJobs", "ok.wav\t0\n", "--jobs 0 @DIR@/list.tsv", 2, kUsage},
+        Refusal{"NegativeJobs", "ok.wav\t0\n", "--jobs -2 @DIR@/list.tsv", 2, kUsage},
+        Refusal{"ShardOfNothing", "ok.wav\t0\n", "--shard 1/0 @DIR@/list.tsv", 2, kUsage},
+        Refusal{"ShardNotAFraction", "ok.wav\t0\n", "--shard 2 @DIR@/list.tsv", 2, kUsage}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO given as the manifest would hold the reader until something writes to it: it is refused.
+TEST(EvaluateVoice, AFifoAsTheManifestIsRefusedNotWaitedOn) {
+  ScratchFolder folder;
+  const std::string fifo = folder.Path("list.tsv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const CommandRun run = RunOrvane("evaluate voice " + fifo);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "orvane evaluate voice: cannot read the manifest " + fifo + ": not a regular file (a FIFO)\n");
+}
 
 TEST(Evaluate, UnknownEngineIsAUsageError) {
   const CommandRun run = RunOrvane("evaluate text x");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err,
-            "usage: orvane evaluate voice [--templates TABLE] MANIFEST.tsv\n"
-            "       orvane evaluate faces [--engine device|reference] --truth TRUTH.json DIR\n");
+            "usage: orvane evaluate voice [--templates TABLE | --builtin] [--jobs N] [--shard K/N] MANIFEST.tsv\n"
+            "       orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR\n"
+            "       orvane evaluate merge RESULT.json...\n");
 }
 
 }  // namespace

@@ -2,15 +2,30 @@
 // truth files and manifests they take and the ones they refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/evaluation_spread.h"
 #include "cli/face_scoring.h"
 #include "cli/face_truth.h"
+#include "cli/parallel_jobs.h"
 #include "cli/voice_manifest.h"
+#include "tests/support/scratch_folder.h"
 
 namespace orvane::cli {
 namespace {
+
+// The manifest written to a file and read as `orvane evaluate voice` reads it.
+bool ReadManifest(const std::string& text, const std::string& folder, std::vector<ManifestEntry>& entries,
+                  ManifestError& error) {
+  const testing::ScratchFolder scratch;
+  LineReader lines(kLongestManifestLine);
+  if (!lines.Open(scratch.Write("list.tsv", text))) return false;
+  return ReadVoiceManifest(lines, folder, entries, error);
+}
 
 struct ScoreCase {
   const char* name;
@@ -115,20 +130,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VoiceManifest, ReadsFilesAndWordsByIndexOrPinyin) {
   std::vector<ManifestEntry> entries;
   ManifestError error;
-  ASSERT_TRUE(ParseVoiceManifest("\xEF\xBB\xBF# takes\n"
-                                 "a.wav\t0\r\n"
-                                 "\n"
-                                 "sub/b.wav\tchuangkou\n"
-                                 "/abs/c.wav\tZiTi\n"
-                                 "d e.wav\t 49 \n",
-                                 "/data/lists", entries, error))
+  ASSERT_TRUE(ReadManifest("\xEF\xBB\xBF# takes\n"
+                           "a.wav\t0\r\n"
+                           "\n"
+                           "sub/b.wav\tchuangkou\n"
+                           "/abs/c.wav\tZiTi\n"
+                           "d e.wav\t 49 \n",
+                           "/data/lists", entries, error))
       << error.message;
   ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(entries[0].line, 2);
+  EXPECT_EQ(entries[0].line, 2u);
   EXPECT_EQ(entries[0].file, "a.wav");
   EXPECT_EQ(entries[0].path, "/data/lists/a.wav");
   EXPECT_EQ(entries[0].expectedWord, 0);
-  EXPECT_EQ(entries[1].line, 4);
+  EXPECT_EQ(entries[1].line, 4u);
   EXPECT_EQ(entries[1].path, "/data/lists/sub/b.wav");
   EXPECT_EQ(entries[1].expectedWord, 11);
   EXPECT_EQ(entries[2].path, "/abs/c.wav");
@@ -140,7 +155,7 @@ TEST(VoiceManifest, ReadsFilesAndWordsByIndexOrPinyin) {
 struct BadManifest {
   const char* name;
   std::string text;
-  int line;
+  uint64_t line;
   std::string message;
 };
 
@@ -149,7 +164,7 @@ class VoiceManifestRefuses : public ::testing::TestWithParam<BadManifest> {};
 TEST_P(VoiceManifestRefuses, NamingTheLine) {
   std::vector<ManifestEntry> entries;
   ManifestError error;
-  EXPECT_FALSE(ParseVoiceManifest(GetParam().text, "/data", entries, error));
+  EXPECT_FALSE(ReadManifest(GetParam().text, "/data", entries, error));
   EXPECT_EQ(error.line, GetParam().line);
   EXPECT_EQ(error.message, GetParam().message);
 }
@@ -169,8 +184,72 @@ INSTANTIATE_TEST_SUITE_P(
         BadManifest{"NegativeIndex", "a.wav\t-1\n", 1, std::string("'-1") + kNoWord},
         BadManifest{"UnknownPinyin", "a.wav\tnihao\n", 1, std::string("'nihao") + kNoWord},
         BadManifest{"WordAsShown", "a.wav\t帮助(bangzhu)\n", 1, std::string("'帮助(bangzhu)") + kNoWord},
-        BadManifest{"NoWord", "a.wav\t\n", 1, std::string("'") + kNoWord}),
+        BadManifest{"NoWord", "a.wav\t\n", 1, std::string("'") + kNoWord},
+        BadManifest{"LongWordQuotedFromItsStart", "a.wav\t" + std::string(5000, 'x') + "\n", 1,
+                    "'" + std::string(80, 'x') + "'... (5000 bytes)" + std::string(kNoWord).substr(1)},
+        BadManifest{"LineLongerThanAManifestLine", "a.wav\t1\n" + std::string(10'000'000, '\0') + "\n", 2, [] {
+                      std::string message = "longer than a manifest line (8192 bytes): '";
+                      for (int i = 0; i < 80; ++i) message += "\\x00";
+                      return message + "'... (10000000 bytes)";
+                    }()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The N slices of a list hold every item once, in order, and differ in size by one at most.
+TEST(ShardItems, CutTheListIntoConsecutiveSlicesOfNearlyEqualSize) {
+  for (size_t total : {0u, 1u, 7u, 100u})
+    for (int count : {1, 2, 3, 8}) {
+      size_t next = 0, smallest = total, largest = 0;
+      for (int index = 1; index <= count; ++index) {
+        const ItemRange slice = ShardItems(Shard{index, count, 0}, total);
+        EXPECT_EQ(slice.first, next) << index << "/" << count << " of " << total;
+        EXPECT_LE(slice.first, slice.last);
+        next = slice.last;
+        smallest = std::min(smallest, slice.last - slice.first);
+        largest = std::max(largest, slice.last - slice.first);
+      }
+      EXPECT_EQ(next, total) << count << " slices of " << total;
+      EXPECT_LE(largest - smallest, 1u) << count << " slices of " << total;
+    }
+}
+
+// Every item is worked on once, each job's items on its own thread, whatever the number of jobs;
+// the calling thread hears of each as it finishes.
+TEST(RunJobs, WorksOnEveryItemOnce) {
+  for (int jobs : {1, 2, 5, 64}) {
+    constexpr int kItems = 40;
+    std::vector<std::atomic<int>> worked(kItems);
+    std::vector<int> finished;
+    std::atomic<int> highestJob = 0;
+    RunJobs(
+        kItems, jobs,
+        [&](int job, int item) {
+          ++worked[static_cast<size_t>(item)];
+          for (int seen = highestJob; job > seen && !highestJob.compare_exchange_weak(seen, job);) {
+          }
+        },
+        [&](int item) { finished.push_back(item); });
+    for (int item = 0; item < kItems; ++item) EXPECT_EQ(worked[static_cast<size_t>(item)], 1) << jobs << " jobs";
+    std::sort(finished.begin(), finished.end());
+    EXPECT_EQ(finished.size(), static_cast<size_t>(kItems));
+    EXPECT_EQ(std::unique(finished.begin(), finished.end()), finished.end());
+    EXPECT_LT(highestJob, std::min(jobs, kItems));
+  }
+}
+
+// A failing item ends the run: the jobs stop, and the failure reaches the caller (not the end of
+// the process, as an exception leaving a thread would be).
+TEST(RunJobs, AFailureReachesTheCaller) {
+  for (int jobs : {1, 3}) {
+    EXPECT_THROW(RunJobs(
+                     100, jobs,
+                     [](int, int item) {
+                       if (item == 5) throw std::runtime_error("item 5");
+                     },
+                     [](int) {}),
+                 std::runtime_error)
+        << jobs << " jobs";
+  }
+}
 
 }  // namespace
 }  // namespace orvane::cli

@@ -252,20 +252,26 @@ TEST(KeysCommand, ScriptOfAnyLengthRunsInTheMemoryOfAShortOne) {
       << "short script " << reference.peakKb << " kB, long script " << measured.peakKb << " kB";
 }
 
-// Memory that runs out (a script typing more text than the process may hold) is said, with exit
-// status 1, instead of an abort.
-TEST(KeysCommand, MemoryThatRunsOutIsSaidNotAnAbort) {
+// The least address space (in steps of 8 MB) `orvane keys` starts in with a one-key script.
+rlim_t LeastAddressSpace(const ScratchFolder& folder) {
+  const std::string tiny = folder.Write("tiny.keys", "A\n");
+  for (rlim_t megabytes = 16; megabytes <= 1024; megabytes += 8)
+    if (RunMeasured({"keys", "--script", tiny}, megabytes << 20).exitCode == 0) return megabytes << 20;
+  return 0;
+}
+
+// Typing more than the screen takes stops at the screen's limit, as on the device: 24 million
+// letters run in the address space of one key and 8 MB more.
+TEST(KeysCommand, TypingAnyAmountRunsInTheMemoryOfOneKey) {
+#ifdef ORVANE_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the sanitizer's own memory needs more address space than the limit leaves";
+#endif
 #ifdef ORVANE_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitizer's own memory needs more address space than the limit leaves";
 #endif
   const ScratchFolder folder;
-  const std::string tiny = folder.Write("tiny.keys", "A\n");
-  // The least address space (in steps of 8 MB) the tool starts in, and 8 MB more.
-  rlim_t least = 0;
-  for (rlim_t megabytes = 16; megabytes <= 1024 && least == 0; megabytes += 8)
-    if (RunMeasured({"keys", "--script", tiny}, megabytes << 20).exitCode == 0) least = megabytes << 20;
+  const rlim_t least = LeastAddressSpace(folder);
   ASSERT_NE(least, 0u);
-  // 24 million letters on the screen: more than the 16 MB left.
   const std::string typing = folder.Path("typing.keys");
   {
     std::ofstream script(typing, std::ios::binary);
@@ -277,14 +283,28 @@ TEST(KeysCommand, MemoryThatRunsOutIsSaidNotAnAbort) {
     for (int i = 0; i < 24'000; ++i) script << letters;
   }
   const ChildRun run = RunMeasured({"keys", "--script", typing}, least + (8 << 20));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// Memory that runs out (here a results file larger than the memory left) is said, with exit
+// status 1, instead of an abort.
+TEST(Orvane, MemoryThatRunsOutIsSaidNotAnAbort) {
+#ifdef ORVANE_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the sanitizer's own memory needs more address space than the limit leaves";
+#endif
+  const ScratchFolder folder;
+  const rlim_t least = LeastAddressSpace(folder);
+  ASSERT_NE(least, 0u);
+  const std::string results = folder.Write("results.json", std::string(64 << 20, ' '));
+  const ChildRun run = RunMeasured({"evaluate", "merge", results}, least + (8 << 20));
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "orvane keys: out of memory\n");
+  EXPECT_EQ(run.err, "orvane evaluate: out of memory\n");
 }
 
 TEST(KeysCommand, ScreenshotThatCannotBeWrittenFailsAfterTheJson) {
   const CommandRun run = RunOrvane("keys --screenshot /nonexistent/folder/shot.png A");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "orvane keys: could not write the screenshot /nonexistent/folder/shot.png\n");
+  EXPECT_EQ(run.err, "orvane keys: could not write the screenshot /nonexistent/folder/shot.png: No such file or directory\n");
 }
 
 // Run by its bare name through PATH, from another folder, as an installed program is: it still
@@ -344,6 +364,9 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"QuoteKey", "keys '\"'", kUsageError, "", "unknown key '\"'"},
         CliCase{"TwoLettersAreNoKey", "keys AB", kUsageError, "", "unknown key 'AB'"},
         CliCase{"TraceOnlyFirst", "keys A --trace", kUsageError, "", "unknown key '--trace'"},
+        CliCase{"LongKeyQuotedFromItsStart", "keys " + std::string(100'000, 'A'), kUsageError, "",
+                "unknown key '" + std::string(80, 'A') + "'... (100000 bytes) (orvane"},
+        CliCase{"ControlBytesShownEscaped", "keys \"$(printf 'A\\tB')\"", kUsageError, "", "unknown key 'A\\x09B'"},
         CliCase{"NoKeysShowsTheFirstState", "keys", 0, "{\"key\": \"\", \"screen\": \"\"", ""}),
     [](const testing::TestParamInfo<CliCase>& info) { return std::string(info.param.name); });
 

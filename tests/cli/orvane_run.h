@@ -46,4 +46,12 @@ inline CommandRun RunOrvane(const std::string& args) {
   return run;
 }
 
+// An expected message or argument list with every "@DIR@" replaced by a scratch folder's path.
+inline std::string InFolder(std::string text, const std::string& folder) {
+  const std::string mark = "@DIR@";
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
+    text.replace(at, mark.size(), folder);
+  return text;
+}
+
 }  // namespace orvane::testing

@@ -25,5 +25,41 @@ TEST(Gbk, UnconvertibleCharactersBecomeQuestionMarks) {
   EXPECT_EQ(gbk::ToUtf16(""), u"");
 }
 
+// A character outside GBK stands as one '?' wherever it is: alone, at the very end after others,
+// and in the middle; the same for a sequence cut off at the end, on each side that can meet one.
+struct EndCase {
+  const char* name;
+  std::string (*convert)();
+  std::string expected;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class OneQuestionMark : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(OneQuestionMark, PerCharacterAtEitherEnd) { EXPECT_EQ(GetParam().convert(), GetParam().expected); }
+
+// UTF-16 results compared as their UTF-8 text.
+std::string Wide(std::u16string_view text) { return gbk::Utf16ToUtf8(text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OneQuestionMark,
+    ::testing::Values(
+        EndCase{"Utf16SupplementaryAlone", [] { return gbk::FromUtf16(u"\U0001F600"); }, "?"},
+        EndCase{"Utf16SupplementaryAtTheEnd", [] { return gbk::FromUtf16(u"a\U0001F600"); }, "a?"},
+        EndCase{"Utf16SupplementaryFirst", [] { return gbk::FromUtf16(u"\U0001F600b"); }, "?b"},
+        EndCase{"Utf16TwoAtTheEnd", [] { return gbk::FromUtf16(u"\u4E2D\U0001F600\U00020000"); }, "\xD6\xD0??"},
+        EndCase{"Utf16LoneLeadAtTheEnd", [] { return gbk::FromUtf16(std::u16string(u"a") + char16_t(0xD83D)); }, "a?"},
+        EndCase{"Utf16LoneTrailAtTheEnd", [] { return gbk::FromUtf16(std::u16string(u"a") + char16_t(0xDE00)); }, "a?"},
+        EndCase{"Utf8SupplementaryAlone", [] { return gbk::FromUtf8("\xF0\x9F\x98\x80"); }, "?"},
+        EndCase{"Utf8SupplementaryAtTheEnd", [] { return gbk::FromUtf8("a\xF0\x9F\x98\x80"); }, "a?"},
+        EndCase{"Utf8SupplementaryFirst", [] { return gbk::FromUtf8("\xF0\x9F\x98\x80" "b"); }, "?b"},
+        EndCase{"Utf8CutAtTheEnd", [] { return gbk::FromUtf8("a\xE4\xB8"); }, "a?"},
+        EndCase{"Utf8CutThenMore", [] { return gbk::FromUtf8("\xE4\xB8" "b"); }, "?b"},
+        EndCase{"Utf8CutToUtf16", [] { return Wide(gbk::Utf8ToUtf16("a\xF0\x9F\x98")); }, "a?"},
+        EndCase{"Utf8SurrogateFormIsThreeMarks", [] { return gbk::FromUtf8("\xED\xA0\x80"); }, "???"},
+        EndCase{"NarrowLeadAtTheEnd", [] { return Wide(gbk::ToUtf16("a\xD6")); }, "a?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace orvane

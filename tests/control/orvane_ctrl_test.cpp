@@ -16,7 +16,7 @@ std::string Utf8(const CScreen* s) { return gbk::ToUtf8(s->buffer().text()); }
 // A pane whose command the user always cancels.
 class DecliningPane : public CPane {
  public:
-  bool RunCommand() override { return false; }
+  bool RunCommand(const std::optional<std::string>&) override { return false; }
 };
 
 struct Shown {
@@ -99,7 +99,7 @@ TEST(OrvaneCtrl, DecliningPaneLeavesScreenAndRebuildsStatusLine) {
 // A pane whose command succeeds until told to refuse; it notes what was on view while it asked.
 class RecordingPane : public CPane {
  public:
-  bool RunCommand() override {
+  bool RunCommand(const std::optional<std::string>&) override {
     const COrvaneCtrl* ctrl = static_cast<COrvaneCtrl*>(parentWidget());
     screenShownWhileAsking = ctrl->screen()->isVisible();
     panesShownWhileAsking = ctrl->facePane()->isVisible() || ctrl->voicePane()->isVisible();

@@ -4,6 +4,7 @@ in one run, and prints the ratio.
 
   python3 tests/facedetect/compare_haar.py BUILD_DIR PHOTO...
   python3 tests/facedetect/compare_haar.py --command [--rounds N] [--baseline ORVANE] ORVANE PHOTO...
+  python3 tests/facedetect/compare_haar.py --evaluate [--rounds N] [--jobs N] ORVANE FOLDER
 
 The second form times what a user waits for: each round runs `ORVANE detect --out DIR PHOTO` as a
 process (start, load, detection, the three images written, exit), then the cascade on one thread
@@ -11,6 +12,11 @@ process (start, load, detection, the three images written, exit), then the casca
 same load on the machine. With --baseline, another build of orvane takes its turn in the same
 rounds. Per photograph the median of the rounds counts; the ratio is orvane's time over the
 cascade's (below 1 orvane is faster). The load average is printed before and after.
+
+The third form times a whole evaluation of a folder: `ORVANE evaluate faces --jobs N` (default 2)
+over the folder's images, as one process, against the cascade on one thread over the same files,
+one after the other in this process (imread, grey, detectMultiScale), alternately in each round;
+the medians of the rounds and their ratio, in wall and in CPU time.
 
 Needs the Debian packages python3-opencv and opencv-data (default frontal cascade); neither is
 needed to build or test. The engine is timed by bench_facedetect (Google Benchmark, one worker
@@ -123,9 +129,71 @@ def command_main(args):
           'cascade in process on one thread)')
 
 
+IMAGE_EXTENSIONS = ('.bmp', '.jpg', '.jpeg', '.png')
+
+
+def run_evaluate(orvane, jobs, truth, folder):
+    """Wall and CPU seconds of one `orvane evaluate faces` process over the folder."""
+    env = dict(os.environ, QT_QPA_PLATFORM='offscreen')
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    subprocess.run([orvane, 'evaluate', 'faces', '--jobs', str(jobs), '--truth', truth, folder], env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+
+
+def run_haar_all(cascade, photos):
+    start, cpu = time.perf_counter(), time.process_time()
+    for path in photos:
+        grey = cv2.cvtColor(cv2.imread(path), cv2.COLOR_BGR2GRAY)
+        cascade.detectMultiScale(grey)
+    return time.perf_counter() - start, time.process_time() - cpu
+
+
+def evaluate_main(args):
+    rounds, jobs = 5, 2
+    while args and args[0].startswith('--'):
+        option = args.pop(0)
+        if option == '--rounds':
+            rounds = int(args.pop(0))
+        elif option == '--jobs':
+            jobs = int(args.pop(0))
+    orvane, folder = args
+    photos = sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                    if name.lower().endswith(IMAGE_EXTENSIONS))
+    cv2.setNumThreads(1)
+    cascade = cv2.CascadeClassifier(CASCADE)
+    print(f'{len(photos)} images in {folder}; load average before: {" ".join(f"{x:.2f}" for x in os.getloadavg())}')
+    times = {'orvane': [], 'haar': []}
+    with tempfile.TemporaryDirectory() as scratch:
+        truth = os.path.join(scratch, 'truth.json')
+        with open(truth, 'w') as f:
+            f.write('{}')
+        for r in range(rounds):
+            times['orvane'].append(run_evaluate(orvane, jobs, truth, folder))
+            times['haar'].append(run_haar_all(cascade, photos))
+            print(f'round {r + 1}: orvane {times["orvane"][-1][0] * 1000:.0f} ms (cpu {times["orvane"][-1][1] * 1000:.0f}), '
+                  f'haar {times["haar"][-1][0] * 1000:.0f} ms (cpu {times["haar"][-1][1] * 1000:.0f}), '
+                  f'load {os.getloadavg()[0]:.2f}')
+    wall = {n: statistics.median(t[0] for t in times[n]) for n in times}
+    cpu = {n: statistics.median(t[1] for t in times[n]) for n in times}
+    print(f'median wall: orvane {wall["orvane"] * 1000:.0f} ms, haar {wall["haar"] * 1000:.0f} ms, '
+          f'ratio {wall["orvane"] / wall["haar"]:.3f}')
+    print(f'median cpu:  orvane {cpu["orvane"] * 1000:.0f} ms, haar {cpu["haar"] * 1000:.0f} ms, '
+          f'ratio {cpu["orvane"] / cpu["haar"]:.3f}')
+    print(f'load average after: {" ".join(f"{x:.2f}" for x in os.getloadavg())}')
+    print(f'(ratio = orvane evaluate faces --jobs {jobs} as a whole process / the cascade on one thread over the '
+          'same files; below 1 orvane is faster)')
+
+
 def main():
     if sys.argv[1] == '--command':
         command_main(sys.argv[2:])
+        return
+    if sys.argv[1] == '--evaluate':
+        evaluate_main(sys.argv[2:])
         return
     build_dir, photos = sys.argv[1], sys.argv[2:]
     default_threads = cv2.getNumThreads()

@@ -107,7 +107,8 @@ struct MessageCase {
 
 class FaceOutcomeMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
-// The device's own words, misspellings included: the pane shows them as they are.
+// The device's own words, misspellings included: the pane shows them as they are. Ours say the
+// limit they stand for, as the README does.
 TEST_P(FaceOutcomeMessageTest, Text) {
   EXPECT_STREQ(FaceOutcomeMessage(GetParam().outcome), GetParam().message);
 }
@@ -119,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{FaceOutcome::kNotTrueColor, "Use TureColor(24Bit) image only"},
                       MessageCase{FaceOutcome::kStillDetecting, "The last detection is not finished,please wait"},
                       MessageCase{FaceOutcome::kNotStarted, "The detection could not be started"},
-                      MessageCase{FaceOutcome::kTooLarge, "The image is too large"}));
+                      MessageCase{FaceOutcome::kTooLarge,
+                                  "The image is too large: its pixels (3 bytes each, every row padded to a multiple "
+                                  "of 4 bytes) would take more than 1,073,741,824 bytes"}));
 
 }  // namespace
 }  // namespace orvane

@@ -1,6 +1,9 @@
 // The detection engine: states, texts, published images, refusals and its lifetime.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -207,6 +210,24 @@ TEST_F(FaceEngineTest, NextDetectionReplacesTheImagesAndReleaseBitmapsDropsThem)
   EXPECT_EQ(engine.skinBitmap(), nullptr);
   EXPECT_EQ(engine.candidateBitmap(), nullptr);
   EXPECT_EQ(engine.sourceBitmap(), nullptr);
+}
+
+// The worker runs below the caller's priority unless a tool that only waits for it asks otherwise.
+TEST(FaceEngineWorkerTest, RunsAtThePriorityAskedFor) {
+  const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  for (const auto& [priority, expected] :
+       {std::pair{FaceEngine::WorkerPriority::kBelowNormal, std::min(own + 5, 19)},
+        std::pair{FaceEngine::WorkerPriority::kNormal, own}}) {
+    FaceEngine engine;
+    engine.SetWorkerPriority(priority);
+    int workerNice = -100;
+    engine.SetStatusSink([&](const std::string&) { workerNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
+    DibImage image;
+    Paint(image, 64, 48, kBlack, {});
+    ASSERT_TRUE(engine.StartDetection(image));
+    engine.WaitForWorker();
+    EXPECT_EQ(workerNice, expected);
+  }
 }
 
 TEST(FaceEngineLifetimeTest, DestructionDuringADetectionWaitsForTheWorker) {

@@ -59,6 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         TrackerCase{"SquareAtRightEdge", {{60, 10, 99, 49}}, {{56, 6, 99, 53}}},
         TrackerCase{"NarrowStrip", {{20, 10, 29, 49}}, {}},
         TrackerCase{"LowStrip", {{20, 10, 39, 24}}, {}},
+        // Kept while it is tracked (it closes no lower than 15), but a region must end up higher
+        // than 15 as well as wider.
+        TrackerCase{"WideStripSixteenRowsHigh", {{20, 10, 59, 25}}, {}},
+        TrackerCase{"WideStripSeventeenRowsHigh", {{20, 10, 59, 26}}, {{18, 5, 62, 31}}},
+        // Still open when the scan ends at the top row, so never closed: the same rule drops it.
+        TrackerCase{"WideStripOpenAtTheTopRow", {{20, 75, 59, 79}}, {}},
         // A gap of up to 4 columns does not end a run.
         TrackerCase{"SquaresFourApart", {{20, 10, 39, 49}, {44, 10, 69, 49}}, {{16, 4, 74, 55}}},
         TrackerCase{"AllSkin", {{0, 0, 99, 79}}, {{0, 0, 99, 79}}},
@@ -87,12 +93,16 @@ TEST(TrackerTest, FullCapacityStopsTheScanAndReturnsCapacity) {
 }
 
 TEST(TrackerTest, ClosedRegionRecordsAreReused) {
-  // The first square closes (too small) before the second one starts, so one record suffices.
-  GrayImage map;
-  PaintMap(map, 100, 80, {{10, 0, 19, 5}, {40, 30, 79, 69}});
-  RegionRect records[1];
-  ASSERT_EQ(map.FindSkinRegions(records, 1), 1u);
-  EXPECT_TRUE(records[0] == (Rect{36, 25, 84, 74})) << Str(records[0]);
+  // The first strip closes (too small: too low, too narrow, or both) before the square starts, so
+  // one record suffices.
+  for (const Rect& small : {Rect{10, 0, 19, 5}, Rect{10, 0, 59, 5}, Rect{10, 0, 19, 20}}) {
+    SCOPED_TRACE(Str(RegionRect{small.x0, small.y0, small.x1, small.y1}));
+    GrayImage map;
+    PaintMap(map, 100, 80, {small, {40, 30, 79, 69}});
+    RegionRect records[1];
+    ASSERT_EQ(map.FindSkinRegions(records, 1), 1u);
+    EXPECT_TRUE(records[0] == (Rect{36, 25, 84, 74})) << Str(records[0]);
+  }
 }
 
 TEST(TrackerTest, CoveredRegionIsRemoved) {

@@ -54,6 +54,47 @@ def png(width, height, rgb_rows):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
 
 
+def jpeg(width, height, colours):
+    """A baseline JPEG of flat 8 x 8 blocks, one colour (RGB, or a grey level) a block, row by row:
+    only the blocks' average (DC) is coded, under tables made for it, so no DCT is needed."""
+    components = 1 if isinstance(colours[0], int) else 3
+
+    def segment(marker, body):
+        return b"\xff" + bytes([marker]) + struct.pack(">H", len(body) + 2) + body
+
+    def ycbcr(rgb):
+        r, g, b = rgb
+        return (0.299 * r + 0.587 * g + 0.114 * b,
+                128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
+                128 + 0.5 * r - 0.418688 * g - 0.081312 * b)
+
+    bits = []
+    previous = [0] * components
+    for colour in colours:
+        levels = (colour,) if components == 1 else ycbcr(colour)
+        for c, level in enumerate(levels):
+            dc = round(8 * (level - 128))  # the DC coefficient of a flat block, quantised by 1
+            diff, previous[c] = dc - previous[c], dc
+            size = abs(diff).bit_length()
+            bits += [int(b) for b in format(size, "04b")]  # the DC table: 12 codes of 4 bits
+            if size:
+                value = diff if diff > 0 else diff + (1 << size) - 1
+                bits += [int(b) for b in format(value, "0%db" % size)]
+            bits.append(0)  # the AC table's one code, 0: end of block
+    bits += [1] * (-len(bits) % 8)
+    data = bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
+    data = data.replace(b"\xff", b"\xff\x00")
+    ids = range(1, components + 1)
+    return (b"\xff\xd8" +
+            segment(0xDB, b"\x00" + b"\x01" * 64) +
+            segment(0xC0, struct.pack(">BHHB", 8, height, width, components) +
+                    b"".join(bytes((i, 0x11, 0)) for i in ids)) +
+            segment(0xC4, b"\x00" + bytes([0, 0, 0, 12] + [0] * 12) + bytes(range(12))) +
+            segment(0xC4, b"\x10" + bytes([1] + [0] * 15) + b"\x00") +
+            segment(0xDA, bytes([components]) + b"".join(bytes((i, 0)) for i in ids) + b"\x00\x3f\x00") +
+            data + b"\xff\xd9")
+
+
 def write(target, name, data):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -76,6 +117,33 @@ def main():
     write("image_loader_fuzz", "rgb16_2x2.bmp", bmp(2, 2, 16, [b"\x1f\x00\xe0\x03", b"\x00\x7c\xff\x7f"]))
     write("image_loader_fuzz", "mono_8x1.bmp", bmp(8, 1, 1, [b"\xa5"], b"\0\0\0\0\xff\xff\xff\0"))
     write("image_loader_fuzz", "rgb_4x4.png", png(4, 4, [gray[:12]] * 4))
+    colour = jpeg(16, 16, [(220, 170, 140), (40, 60, 200), (250, 250, 250), (0, 0, 0)])
+    write("image_loader_fuzz", "colour_16x16.jpg", colour)
+    write("image_loader_fuzz", "colour_cut_short.jpg", colour[:-6])
+    write("image_loader_fuzz", "grey_8x16.jpg", jpeg(8, 16, [30, 200]))
+
+    # The first byte says how many times the rest is repeated (1 to 64), so lines grow past the
+    # longest a script holds and files past the reader's buffer.
+    write("key_script_fuzz", "session.keys", b"\x00# a session\n#\n@\nA\n$F\n  Z \r\n##\n%\n=\n")
+    write("key_script_fuzz", "refused.keys", b"\x00A\nb\n")
+    write("key_script_fuzz", "byte_order_mark.keys", b"\x00\xef\xbb\xbfH\nI\n")
+    write("key_script_fuzz", "long_line.keys", b"\x3f" + b"A" * 200)
+    write("key_script_fuzz", "long_comment.keys", b"\x3f# " + b"x" * 200)
+    write("key_script_fuzz", "nul_bytes.keys", b"\x10" + b"\0" * 256)
+    write("key_script_fuzz", "many_lines.keys", b"\x3fA\n%\n# note\n\n")
+
+    # A sound table changed: how its length changes (1 byte), where bytes are written (4 bytes,
+    # little-endian), the bytes. A length byte below 0xDF keeps the length.
+    record = 808
+    def table_change(length, at, patch=b""):
+        return bytes([length]) + struct.pack("<I", at) + patch
+    write("template_table_fuzz", "whole.bin", table_change(0, 0))
+    write("template_table_fuzz", "word_fifty.bin", table_change(0, 3 * record, struct.pack("<i", 50)))
+    write("template_table_fuzz", "no_frames.bin", table_change(0, 4, struct.pack("<i", 0)))
+    write("template_table_fuzz", "too_many_frames.bin", table_change(0, 10 * record + 4, struct.pack("<i", 101)))
+    write("template_table_fuzz", "one_byte_short.bin", table_change(0xF0, 0))
+    write("template_table_fuzz", "one_byte_long.bin", table_change(0xE0, 0))
+    write("template_table_fuzz", "empty.bin", table_change(0xDF, 0))
 
     write("registry_text_fuzz", "server.txt",
           "Orvane registry 2\n"

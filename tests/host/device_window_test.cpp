@@ -30,7 +30,7 @@ class DeviceWindow : public testing::Test {
     // A private class registry.
     qputenv("XDG_DATA_HOME", m_registry.path().toLocal8Bit());
     static ControlLibrary library;
-    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")), QString());
+    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")).message, QString());
   }
 
   // Clicks the page's key for `code`, as the user would.
@@ -44,6 +44,14 @@ class DeviceWindow : public testing::Test {
 
   static QPlainTextEdit* Find(QWidget* control, const char* name) {
     return control ? control->findChild<QPlainTextEdit*>(QString::fromLatin1(name)) : nullptr;
+  }
+
+  // Shows the window and waits for the page's device; its screen, which takes the keyboard's keys.
+  static QPlainTextEdit* ShowScreen(CTrovikDlg& dlg) {
+    dlg.show();
+    const auto control = [&] { return dlg.bridge()->ControlWidget(0); };
+    if (!QTest::qWaitFor([&] { return control() && control()->isVisible(); }, 30000)) return nullptr;
+    return Find(control(), "Screen");
   }
 
   static inline QTemporaryDir m_registry;
@@ -134,10 +142,7 @@ TEST_F(DeviceWindow, AControlFollowsItsElementWhenALateStylesheetMovesIt) {
 
 TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterKeepsTheWindow) {
   CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
-  dlg.show();
-  const auto control = [&] { return dlg.bridge()->ControlWidget(0); };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return control() && control()->isVisible(); }, 30000));
-  QPlainTextEdit* screen = Find(control(), "Screen");
+  QPlainTextEdit* screen = ShowScreen(dlg);
   ASSERT_NE(screen, nullptr);
   // Keys reach whichever widget has the focus; the device's screen takes it on its own.
   QTest::keyClicks(screen, QStringLiteral("Hi 2"));
@@ -148,6 +153,40 @@ TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterKeepsTheWindow) {
   EXPECT_TRUE(dlg.isVisible());
   QTest::keyClick(screen, Qt::Key_Escape);
   EXPECT_FALSE(dlg.isVisible());
+}
+
+// Enter asks the device what it is doing, through the control's interface, before it presses
+// anything: while pinyin is composed it presses nothing, with a list open it closes it and ends the
+// line, and in the cursor menu it ends the line where the arrows left the caret.
+TEST_F(DeviceWindow, EnterEndsTheLineInEachStateWithoutDeletingAnything) {
+  CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
+  QPlainTextEdit* screen = ShowScreen(dlg);
+  ASSERT_NE(screen, nullptr);
+  DeviceClient* device = dlg.bridge()->device();
+  QTest::keyClicks(screen, QStringLiteral("wo"));
+  QTest::keyClick(screen, Qt::Key_Return);
+  Click(dlg, QStringLiteral("@"));  // pinyin
+  QTest::keyClicks(screen, QStringLiteral("ni"));
+  ASSERT_EQ(device->InputState().composition, QStringLiteral("ni"));
+  QTest::keyClick(screen, Qt::Key_Return);  // the letters wait for their choice
+  EXPECT_EQ(device->InputState().composition, QStringLiteral("ni"));
+  QTest::keyClick(screen, Qt::Key_1);  // 你, and the list of what may follow it
+  ASSERT_EQ(device->InputState().menu, DeviceInputState::Menu::kCandidates);
+  QTest::keyClick(screen, Qt::Key_Return);
+  EXPECT_EQ(device->ScreenText(), QStringLiteral("wo\r\n你\r\n"));
+  Click(dlg, QStringLiteral("#"));
+  Click(dlg, QStringLiteral("#"));  // the cursor menu
+  QTest::keyClick(screen, Qt::Key_Up);
+  QTest::keyClick(screen, Qt::Key_Up);     // the first line's start
+  QTest::keyClick(screen, Qt::Key_Right);  // after its w
+  QTest::keyClick(screen, Qt::Key_Return);
+  EXPECT_EQ(device->ScreenText(), QStringLiteral("w\r\no\r\n你\r\n"));
+  EXPECT_EQ(device->InputState().menu, DeviceInputState::Menu::kNone);
+  // Outside the menus the arrows press nothing (they used to type l, m, a space or switch modes).
+  QTest::keyClick(screen, Qt::Key_Left);
+  QTest::keyClick(screen, Qt::Key_Down);
+  EXPECT_EQ(device->ScreenText(), QStringLiteral("w\r\no\r\n你\r\n"));
+  EXPECT_TRUE(device->InputState().pinyin);
 }
 
 TEST_F(DeviceWindow, MissingPageShowsTheBrowsersErrorPage) {

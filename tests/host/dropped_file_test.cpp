@@ -80,8 +80,6 @@ TEST(DropDispatch, RefusesWhatIsNotOneLocalFile) {
     EXPECT_EQ(dropped.command, DropCommand::kRefused) << c.name;
     EXPECT_FALSE(dropped.refusal.isEmpty()) << c.name;
   }
-  EXPECT_EQ(PaneKey(DropCommand::kFace), QStringLiteral("$F"));
-  EXPECT_EQ(PaneKey(DropCommand::kVoice), QStringLiteral("$V"));
 }
 
 }  // namespace

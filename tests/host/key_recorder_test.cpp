@@ -1,7 +1,9 @@
 // What the window's recorder writes is a key script: it reads back as exactly the keys the device
-// received, whatever they were, and notes replay as nothing.
+// received and the files its panes opened, whatever they were, and notes replay as nothing.
 #include "host/key_recorder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,19 +40,52 @@ TEST(KeyRecorder, WritesAScriptThatReadsBackAsTheSameKeys) {
   recorder.Add("Z");
   // Written as they arrive: readable before the recording stops.
   const std::string early = Read(path);
-  std::vector<std::string> read;
+  std::vector<KeyStep> read;
   KeyScriptError error;
   ASSERT_TRUE(ReadKeyScript(path, read, error)) << error.line << ": " << error.message;
   recorder.Stop();
   EXPECT_FALSE(recorder.recording());
   EXPECT_EQ(Read(path), early);
 
-  std::vector<std::string> expected = keys;
-  expected.push_back("Z");
+  std::vector<KeyStep> expected;
+  for (const std::string& key : keys) expected.push_back({key, ""});
+  expected.push_back({"Z", ""});
   EXPECT_EQ(read, expected);
   EXPECT_EQ(early.find("old content"), std::string::npos);
   EXPECT_NE(early.find("# not a device key: not-a-key\n"), std::string::npos);
   EXPECT_NE(early.find("# dropped /tmp/a photo.jpg\n# second line\n"), std::string::npos);
+}
+
+// A file a pane opened is named from the script's folder when it lies there or below, and in full
+// elsewhere, so the script and its files can move together; either way it reads back as the file.
+TEST(KeyRecorder, FilesThePanesOpenedReadBackBesideTheScriptOrInFull) {
+  QTemporaryDir folder, elsewhere;
+  const auto write = [](const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    std::ofstream(path.toStdString()) << "bytes";
+    return path.toStdString();
+  };
+  const std::string beside = write(folder.filePath(QStringLiteral("photo.jpg")));
+  const std::string below = write(folder.filePath(QStringLiteral("takes/a word.wav")));
+  const std::string away = write(elsewhere.filePath(QStringLiteral("far.jpg")));
+  const std::string oddName = write(folder.filePath(QStringLiteral(" blank.jpg")));
+  const std::string path = folder.filePath(QStringLiteral("session.keys")).toStdString();
+  KeyRecorder recorder;
+  ASSERT_TRUE(recorder.Start(path));
+  recorder.Add("H");
+  recorder.AddFile(Pane::kFace, beside);
+  recorder.AddFile(Pane::kVoice, below);
+  recorder.AddFile(Pane::kFace, away);
+  recorder.AddFile(Pane::kFace, oddName);  // cannot stand on a line: the key alone, and a comment
+  recorder.Stop();
+
+  const std::string text = Read(path);
+  EXPECT_NE(text.find("\n$F photo.jpg\n$V takes/a word.wav\n$F " + away + "\n"), std::string::npos) << text;
+  std::vector<KeyStep> read;
+  KeyScriptError error;
+  ASSERT_TRUE(ReadKeyScript(path, read, error)) << error.line << ": " << error.message;
+  const std::vector<KeyStep> expected = {{"H", ""}, {"$F", beside}, {"$V", below}, {"$F", away}, {"$F", ""}};
+  EXPECT_EQ(read, expected);
 }
 
 TEST(KeyRecorder, RefusesAFileItCannotWrite) {

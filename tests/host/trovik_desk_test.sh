@@ -17,27 +17,9 @@ if [ -z "${ORVANE_DESK_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb
-unset ORVANE_VERBOSE
-[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 . "$(dirname "$0")/trovik_window.sh"
+desk_session trovik_desk
 
-fail() { echo "FAIL: $*"; import -window root "${TMPDIR:-/tmp}/trovik_desk_fail.png" 2>/dev/null || true; exit 1; }
-passed=0
-pass() { echo "ok: $*"; passed=$((passed + 1)); }
-
-# Runs "$@" every 0.1 s until it succeeds, for up to $1 seconds.
-wait_until() {
-  local seconds=$1
-  shift
-  for _ in $(seq 1 $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # A fingerprint of the pixels of window $1 in the rectangle WxH+X+Y $2.
 grab() { import -window "$1" -crop "$2" +repage rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 differs() { [ "$(grab "$1" "$2")" != "$3" ]; }

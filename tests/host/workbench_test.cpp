@@ -1,10 +1,13 @@
-// The workbench at the real device window: a session recorded from clicks on the page's keys
-// replays headless (`orvane keys --script`) and in the window to the same screen and status line;
-// a dropped file opens in its pane exactly as if chosen in the pane's dialog; the window's picture
-// and the screen's text are what the window shows.
+// The workbench at the real device window: a session recorded from clicks on the page's keys, with
+// the files the panes opened (dropped or chosen in their dialogs), replays headless (`orvane keys
+// --script`) and in the window to the same screen and status line; a dropped file opens in its pane
+// exactly as if chosen in the pane's dialog; the window's picture and the screen's text are what
+// the window shows. The device's own dialogs and messages live in the control library: a person
+// at the desk (tests/support/desk_person.h) answers them.
 #include "host/workbench.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
@@ -13,7 +16,6 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -32,7 +34,11 @@
 #include "host/startup.h"
 #include "host/trovik_dlg.h"
 #include "tests/cli/orvane_run.h"
+#include "tests/panes/test_images.h"
+#include "tests/support/desk_person.h"
+#include "tests/support/fifo.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/voice/wave_fixtures.h"
 #include "textentry/key_script.h"
 
 namespace orvane {
@@ -51,7 +57,7 @@ class WorkbenchWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     qputenv("XDG_DATA_HOME", m_registry.path().toLocal8Bit());
     static ControlLibrary library;
-    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")), QString());
+    ASSERT_EQ(LoadAndRegister(library, QStringLiteral("libVarnock.so")).message, QString());
   }
 
   // Shows the window and waits for the page's device.
@@ -74,9 +80,9 @@ class WorkbenchWindow : public ::testing::Test {
         << sent.size() << " of " << keys.size() << " keys arrived";
   }
 
-  static DeviceText Shown(QWidget* control) {
-    return {control->findChild<QPlainTextEdit*>(QStringLiteral("Screen"))->toPlainText(),
-            control->findChild<QPlainTextEdit*>(QStringLiteral("StatusLine"))->toPlainText()};
+  // What the device shows, asked through its interface as the host asks it.
+  static DeviceText Shown(CTrovikDlg& dlg) {
+    return {dlg.bridge()->device()->ScreenText(), dlg.bridge()->device()->StatusText()};
   }
 
   // The last state `orvane keys --script` prints for a script.
@@ -84,9 +90,11 @@ class WorkbenchWindow : public ::testing::Test {
     const testing::CommandRun run = testing::RunOrvane("keys --script '" + script.toStdString() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const QJsonObject last = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
-    QString screen = last.value(QStringLiteral("screen")).toString();
-    screen.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return {screen, last.value(QStringLiteral("status")).toString()};
+    return {last.value(QStringLiteral("screen")).toString(), last.value(QStringLiteral("status")).toString()};
+  }
+
+  static bool WaitForDetection(CTrovikDlg& dlg) {
+    return QTest::qWaitFor([&] { return !dlg.bridge()->device()->DetectionRunning(); }, 30000);
   }
 
   // Drops the files on the window as the window system hands a drop over.
@@ -119,13 +127,15 @@ TEST_F(WorkbenchWindow, RecordedClicksReplayHeadlessAndInTheWindowToTheSameDevic
     ASSERT_TRUE(dlg.workbench()->StartRecording(script));
     Click(dlg, kSession);
     dlg.workbench()->StopRecording();
-    recorded = Shown(control);
+    recorded = Shown(dlg);
   }
   ASSERT_FALSE(recorded.screen.isEmpty());
 
-  std::vector<std::string> keys;
+  std::vector<KeyStep> steps;
   KeyScriptError error;
-  ASSERT_TRUE(ReadKeyScript(QFile::encodeName(script).toStdString(), keys, error)) << error.message;
+  ASSERT_TRUE(ReadKeyScript(QFile::encodeName(script).toStdString(), steps, error)) << error.message;
+  std::vector<std::string> keys;
+  for (const KeyStep& step : steps) keys.push_back(step.key);
   EXPECT_EQ(keys, kSession);
 
   const DeviceText headless = Headless(script);
@@ -138,9 +148,72 @@ TEST_F(WorkbenchWindow, RecordedClicksReplayHeadlessAndInTheWindowToTheSameDevic
   QSignalSpy finished(&dlg.workbench()->player(), &KeyPlayer::finished);
   ASSERT_TRUE(dlg.workbench()->Replay(script, kReplayPaces[0].intervalMs));
   ASSERT_TRUE(finished.wait(10000));
-  const DeviceText replayed = Shown(control);
+  const DeviceText replayed = Shown(dlg);
   EXPECT_EQ(replayed.screen, recorded.screen);
   EXPECT_EQ(replayed.status, recorded.status);
+}
+
+// A new user's trial: H I, a photograph dropped, A B, a recording chosen in the voice pane's dialog,
+// C. The panes were on view, so A and C only closed them: the window shows "hib". The recording
+// names both files, and replayed headless or in the window it ends at the same screen.
+TEST_F(WorkbenchWindow, ATrialWithFilesReplaysHeadlessToTheWindowsScreen) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(testing::FacePicture(240, 180).save(folder.filePath(QStringLiteral("photo.bmp")), "BMP"));
+  const QString wave = Write(folder, "word.wav",
+                             QByteArray::fromStdString(testing::Wave16(16000, testing::ToneBurst(16000, 440, 4000, 9000))));
+  const QString script = folder.filePath(QStringLiteral("trial.keys"));
+  DeviceText window;
+  {
+    CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
+    ASSERT_TRUE(Open(dlg));
+    testing::PersonAtTheDesk person;
+    ASSERT_TRUE(dlg.workbench()->StartRecording(script));
+    Click(dlg, {"H", "I"});
+    Drop(dlg, {QUrl::fromLocalFile(folder.filePath(QStringLiteral("photo.bmp")))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.bridge()->device()->InputState().paneShown; }, 5000));
+    // The person watches the detection finish before going on.
+    ASSERT_TRUE(WaitForDetection(dlg));
+    Click(dlg, {"A", "B"});
+    person.Choose(wave);
+    Click(dlg, {"$V"});
+    EXPECT_TRUE(dlg.bridge()->device()->InputState().paneShown);
+    Click(dlg, {"C"});
+    dlg.workbench()->StopRecording();
+    window = Shown(dlg);
+    EXPECT_EQ(person.dialogs, 1);
+    EXPECT_TRUE(person.messages.empty()) << person.messages.front().toStdString();
+  }
+  EXPECT_EQ(window.screen, QStringLiteral("hib"));
+
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("\nI\n$F photo.bmp\nA\nB\n$V word.wav\nC\n"))) << text.toStdString();
+
+  const testing::CommandRun run = testing::RunOrvane("keys --trace --script '" + script.toStdString() + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const QList<QByteArray> lines = QByteArray::fromStdString(run.out).trimmed().split('\n');
+  const QJsonObject last = QJsonDocument::fromJson(lines.back()).object();
+  EXPECT_EQ(last.value(QStringLiteral("screen")).toString(), window.screen);
+  EXPECT_EQ(last.value(QStringLiteral("status")).toString(), window.status);
+  // The panes' results are in the lines of the steps that opened their files.
+  bool face = false, voice = false;
+  for (const QByteArray& line : lines) {
+    const QJsonObject step = QJsonDocument::fromJson(line).object();
+    face = face || step.value(QStringLiteral("face")).toObject().contains(QStringLiteral("marked"));
+    voice = voice || step.value(QStringLiteral("voice")).toObject().contains(QStringLiteral("word"));
+  }
+  EXPECT_TRUE(face && voice) << run.out;
+
+  CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
+  ASSERT_TRUE(Open(dlg));
+  testing::PersonAtTheDesk person;
+  QSignalSpy finished(&dlg.workbench()->player(), &KeyPlayer::finished);
+  ASSERT_TRUE(dlg.workbench()->Replay(script, kReplayPaces[0].intervalMs));
+  ASSERT_TRUE(finished.wait(30000));
+  EXPECT_EQ(Shown(dlg).screen, window.screen);
+  EXPECT_EQ(Shown(dlg).status, window.status);
+  EXPECT_EQ(person.dialogs, 0);  // the files came from the script
 }
 
 TEST_F(WorkbenchWindow, ReplayedKeysShowPressedOnThePage) {
@@ -203,6 +276,13 @@ TEST_F(WorkbenchWindow, MenuEntriesSayWhatTheyWillDo) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("bad.keys, line 2"))) << prompts.messages[0].toStdString();
   EXPECT_FALSE(dlg.workbench()->player().playing());
+  // A FIFO is refused at once, saying what it is; the window would wait on it for ever.
+  const QString fifo = folder.filePath(QStringLiteral("fifo.keys"));
+  testing::MakeFifo(QFile::encodeName(fifo).toStdString());
+  EXPECT_FALSE(dlg.workbench()->Replay(fifo, kReplayPaces[0].intervalMs));
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1], QStringLiteral("Cannot read the key script %1: not a regular file (a FIFO).").arg(fifo));
+  EXPECT_FALSE(dlg.workbench()->player().playing());
 }
 
 TEST_F(WorkbenchWindow, DroppedFilesOpenInTheirPaneAsIfChosenThere) {
@@ -210,21 +290,24 @@ TEST_F(WorkbenchWindow, DroppedFilesOpenInTheirPaneAsIfChosenThere) {
   CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
   QWidget* control = Open(dlg);
   ASSERT_TRUE(control);
-  testing::ScriptedPrompts prompts;
+  testing::ScriptedPrompts prompts;  // the window's own questions
+  testing::PersonAtTheDesk person;   // the device's
 
   // Refused by the window, with a message; the device never hears of it.
   Drop(dlg, {QUrl::fromLocalFile(Write(folder, "notes.txt", "just some words\n"))});
   ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 1; }, 5000));
   EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("notes.txt")));
 
-  // A damaged recording: the voice pane's own check, word for word as when chosen in its dialog.
+  // A damaged recording: the voice pane's own check, word for word as when chosen in its dialog
+  // (told there by the device, for a drop by the window).
   const QString damaged = Write(folder, "word.wav", QByteArray("RIFF") + QByteArray(4, '\0') + "WAVEjunk");
-  prompts.Choose(damaged);
+  person.Choose(damaged);
   Click(dlg, {"$V"});
-  ASSERT_EQ(prompts.messages.size(), 2u);
+  ASSERT_EQ(person.messages.size(), 1u);
   Drop(dlg, {QUrl::fromLocalFile(damaged)});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 3; }, 5000));
-  EXPECT_EQ(prompts.messages[2], prompts.messages[1]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 2; }, 5000));
+  EXPECT_EQ(prompts.messages[1], person.messages[0]);
+  EXPECT_FALSE(dlg.bridge()->device()->InputState().paneShown);
 
   // A photograph: the face pane shows it, without a file dialog.
   QImage photo(160, 120, QImage::Format_RGB32);
@@ -235,9 +318,27 @@ TEST_F(WorkbenchWindow, DroppedFilesOpenInTheirPaneAsIfChosenThere) {
   ASSERT_TRUE(facePane);
   Drop(dlg, {QUrl::fromLocalFile(photoPath)});
   EXPECT_TRUE(QTest::qWaitFor([&] { return facePane->isVisible(); }, 5000));
-  EXPECT_EQ(prompts.messages.size(), 3u) << prompts.messages.back().toStdString();
+  EXPECT_TRUE(dlg.bridge()->device()->InputState().paneShown);
+  EXPECT_EQ(person.messages.size(), 1u) << person.messages.back().toStdString();
+  EXPECT_EQ(prompts.messages.size(), 2u) << prompts.messages.back().toStdString();
   // Only the click on 语音 asked for a file.
-  EXPECT_EQ(prompts.dialogs, 1);
+  EXPECT_EQ(person.dialogs, 1);
+  EXPECT_EQ(prompts.dialogs, 0);
+
+  // A photograph cut short is shown all the same; the window says what the pane noted.
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(testing::FacePicture(320, 240).save(&buffer, "JPG"));
+  }
+  const QString cut = Write(folder, "cut.jpg", jpeg.left(jpeg.size() / 2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.bridge()->device()->DetectionRunning(); }, 30000));
+  Click(dlg, {"A"});  // closes the pane of the last photograph
+  Drop(dlg, {QUrl::fromLocalFile(cut)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 3; }, 5000));
+  EXPECT_EQ(prompts.messages[2], cut + QStringLiteral(": the file is cut short (the rest of the picture is filled in grey)"));
+  EXPECT_TRUE(dlg.bridge()->device()->InputState().paneShown);
 }
 
 TEST_F(WorkbenchWindow, PictureAndTextAreWhatTheWindowShows) {

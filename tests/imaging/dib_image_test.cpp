@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, DibFitTest,
     ::testing::Values(FitCase{18918, 18918, 24, true},    // 1,073,710,008 bytes with row padding
                       FitCase{18919, 18919, 24, false},   // 1,073,842,440 bytes
+                      // Under 357,913,941 pixels, but rows of 89,478 bytes pad to 89,480.
+                      FitCase{29826, 12000, 24, false},   // 1,073,760,000 bytes
+                      FitCase{29826, 11999, 24, true},    // 1,073,670,520 bytes
                       FitCase{16384, 16384, 32, true},    // exactly 2^30
                       FitCase{16384, 16385, 32, false},
                       FitCase{int64_t{1} << 31, 1, 8, false},

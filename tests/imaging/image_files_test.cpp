@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "imaging/dib_image.h"
+#include "tests/support/declared_jpeg.h"
+#include "tests/support/fifo.h"
 
 namespace orvane {
 namespace {
@@ -276,7 +278,9 @@ TEST_P(ColourJpegTest, PixelsAreThoseOfQtsReader) {
   const QImage expected = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_BGR888);
   ASSERT_FALSE(expected.isNull());
   DibImage image;
-  ASSERT_EQ(image.Load(path.c_str()), S_OK);
+  ImageLoadReport report;
+  ASSERT_EQ(image.Load(path.c_str(), report), S_OK);
+  EXPECT_EQ(report.cutShort, c.keptBytes > 0);
   ASSERT_EQ(image.BitsPerPixel(), 24);
   ASSERT_EQ(image.Width(), expected.width());
   ASSERT_EQ(image.Height(), expected.height());
@@ -296,6 +300,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ColourJpegTest,
                                            JpegCase{"StrayBytesAfter", 60, false, 0, true}),
                          [](const ::testing::TestParamInfo<JpegCase>& info) { return std::string(info.param.name); });
 
+// A JPEG the decoder leaves to Qt's reader (grey here) is reported cut short by that reader too,
+// whatever handler the program has for Qt's messages, and that handler gets the others.
+TEST_F(ImageFilesTest, CutShortThroughQtsReaderIsReportedToo) {
+  QImage grey(120, 90, QImage::Format_Grayscale8);
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x) grey.scanLine(y)[x] = static_cast<uchar>((x * 5 + y * 3) & 0xFF);
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(grey));
+  }
+  std::ofstream(Path("whole.jpg"), std::ios::binary).write(bytes.constData(), bytes.size());
+  std::ofstream(Path("cut.jpg"), std::ios::binary).write(bytes.constData(), bytes.size() / 3);
+  static int othersSeen = 0;
+  const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {
+    ++othersSeen;
+  });
+  for (const auto& [name, cut] : {std::pair{"whole.jpg", false}, std::pair{"cut.jpg", true}}) {
+    DibImage image;
+    ImageLoadReport report;
+    ASSERT_EQ(image.Load(Path(name).c_str(), report), S_OK) << name;
+    EXPECT_EQ(image.BitsPerPixel(), 8) << name;
+    EXPECT_EQ(report.cutShort, cut) << name;
+  }
+  qWarning("a message of the program's own");
+  qInstallMessageHandler(before);
+  EXPECT_EQ(othersSeen, 1);
+}
+
 TEST_F(ImageFilesTest, UnreadableFilesFail) {
   std::ofstream(Path("text.bmp")) << "this is not an image\n";
   DibImage image;
@@ -305,32 +339,31 @@ TEST_F(ImageFilesTest, UnreadableFilesFail) {
   EXPECT_EQ(image.Bitmap(), nullptr);
 }
 
-// A small JPEG whose header declares width x height: nothing is decoded, so the test stays fast.
-void WriteJpegDeclaring(const std::string& path, uint16_t width, uint16_t height) {
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImage tiny(8, 8, QImage::Format_RGB32);
-    tiny.fill(Qt::gray);
-    ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(tiny));
+// Neither reader is given a FIFO: it would wait for a writer for ever (the face pane's window
+// froze on one).
+TEST_F(ImageFilesTest, AFifoIsRefusedWithoutWaiting) {
+  for (const char* name : {"photo.jpg", "photo.bmp", "photo.png"}) {
+    const std::string fifo = testing::MakeFifo(Path(name));
+    DibImage image;
+    EXPECT_EQ(testing::WithoutWaitingOn(fifo, [&] { return image.Load(fifo.c_str()); }), E_FAIL) << name;
+    EXPECT_EQ(image.Bitmap(), nullptr);
   }
-  const qsizetype frame = bytes.indexOf("\xFF\xC0");  // start of frame: length, precision, height, width
-  ASSERT_GT(frame, 0);
-  bytes[frame + 5] = static_cast<char>(height >> 8);
-  bytes[frame + 6] = static_cast<char>(height & 0xFF);
-  bytes[frame + 7] = static_cast<char>(width >> 8);
-  bytes[frame + 8] = static_cast<char>(width & 0xFF);
-  QFile file(QString::fromStdString(path));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
+}
+
+void WriteJpegDeclaring(const std::string& path, uint16_t width, uint16_t height) {
+  const QByteArray bytes = testing::JpegDeclaring(width, height);
+  ASSERT_FALSE(bytes.isEmpty());
+  std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
 }
 
 TEST_F(ImageFilesTest, PhotographLargerThanASectionIsRefusedBeforeDecoding) {
-  WriteJpegDeclaring(Path("huge.jpg"), 20000, 20000);
-  DibImage image;
-  EXPECT_EQ(image.Load(Path("huge.jpg").c_str()), E_OUTOFMEMORY);
-  EXPECT_EQ(image.Bitmap(), nullptr);
+  // 357,912,000 pixels, but its rows padded to 4 bytes take 1,073,760,000 bytes.
+  for (const auto [width, height] : {std::pair{20000, 20000}, std::pair{29826, 12000}}) {
+    WriteJpegDeclaring(Path("huge.jpg"), static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+    DibImage image;
+    EXPECT_EQ(image.Load(Path("huge.jpg").c_str()), E_OUTOFMEMORY) << width << " x " << height;
+    EXPECT_EQ(image.Bitmap(), nullptr);
+  }
 }
 
 // Above Qt's default reader limit (256 MB, from about 33 megapixels on): such photographs load.

@@ -1,42 +1,68 @@
-# Fails when a source folder includes a header from a folder that does not stand below it.
-# Run as: cmake -DSOURCE_DIR=<checkout> -P check_layers.cmake
-#
-# The stack, lowest layer first; folders of one layer (joined by |) are peers and do not include
-# each other.
-set(LAYERS
-  codepage|results|platform
-  textentry|imaging|voice
-  facedetect
-  reference
-  widgetkit
-  panes
-  control
-  registration
-  varnock
-  host|cli|tools)
+# Fails when an include or a link points the wrong way. The stack is README.md's tour table, its
+# first row lowest: a folder uses only folders of earlier rows, never a peer on its own row nor a
+# folder of a later row; a target links only targets of its own folder or of earlier rows.
+# Run as: cmake -DSOURCE_DIR=<checkout> -DLINKS=<target_links.txt> -P check_layers.cmake
+# (LINKS: "target|folder|link,link,..." a line, as tests/layers/CMakeLists.txt generates it).
 
+# The rows: each line of the tour table that names folders (`name/`) is one row.
+file(STRINGS ${SOURCE_DIR}/README.md readme)
+set(in_tour FALSE)
 set(rank 0)
 set(folders "")
-foreach(layer IN LISTS LAYERS)
-  string(REPLACE "|" ";" members "${layer}")
-  list(APPEND folders ${members})
-  foreach(folder IN LISTS members)
-    set(rank_of_${folder} ${rank})
-  endforeach()
-  math(EXPR rank "${rank} + 1")
+foreach(line IN LISTS readme)
+  if(line MATCHES "^## ")
+    if(line MATCHES "^## A tour of the folders")
+      set(in_tour TRUE)
+    elseif(in_tour)
+      break()
+    endif()
+  elseif(in_tour AND line MATCHES "^\\|")
+    string(REGEX MATCHALL "`[a-z_]+/`" named "${line}")
+    if(NOT named)
+      continue()
+    endif()
+    foreach(entry IN LISTS named)
+      string(REGEX REPLACE "`([a-z_]+)/`" "\\1" folder "${entry}")
+      if(DEFINED rank_of_${folder})
+        list(APPEND faults "README.md: ${folder}/ is on two rows of the tour table")
+      endif()
+      set(rank_of_${folder} ${rank})
+      list(APPEND folders ${folder})
+    endforeach()
+    math(EXPR rank "${rank} + 1")
+  endif()
 endforeach()
+if(rank EQUAL 0)
+  message(FATAL_ERROR "README.md has no tour table of folders under \"## A tour of the folders\"")
+endif()
 
-# Every folder that holds sources must have a place in the stack.
+# Adds a fault when `folder` may not use `to`: `what` names the use (an include, a link).
+function(check_use what folder to)
+  if(NOT DEFINED rank_of_${folder} OR NOT DEFINED rank_of_${to})
+    set(why "a folder with no row in the tour table")
+  elseif(rank_of_${to} EQUAL rank_of_${folder})
+    set(why "a peer on its own row")
+  elseif(rank_of_${to} GREATER rank_of_${folder})
+    set(why "from a later row of the tour table")
+  else()
+    return()
+  endif()
+  list(APPEND faults "${what}: ${to}/ is ${why}")
+  set(faults "${faults}" PARENT_SCOPE)
+endfunction()
+
+# Every folder that holds sources must have a row.
 file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(entry IN LISTS entries)
-  if(IS_DIRECTORY ${SOURCE_DIR}/${entry} AND NOT entry MATCHES "^(\\.|build|tests|htmls|resources)")
+  if(IS_DIRECTORY ${SOURCE_DIR}/${entry} AND NOT entry MATCHES "^(\\.|build|tests|htmls|resources|packaging)")
     file(GLOB_RECURSE sources ${SOURCE_DIR}/${entry}/*.h ${SOURCE_DIR}/${entry}/*.cpp)
     if(sources AND NOT DEFINED rank_of_${entry})
-      list(APPEND faults "${entry}/ holds sources but has no place in the stack")
+      list(APPEND faults "${entry}/ holds sources but has no row in README.md's tour table")
     endif()
   endif()
 endforeach()
 
+# Includes.
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp
        ${SOURCE_DIR}/${folder}/*.in)
@@ -48,18 +74,47 @@ foreach(folder IN LISTS folders)
         continue()
       endif()
       file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
-      if(NOT DEFINED rank_of_${target})
-        list(APPEND faults "${shown}: includes ${target}/, which has no place in the stack")
-      elseif(NOT rank_of_${target} LESS rank_of_${folder})
-        list(APPEND faults "${shown}: ${folder}/ includes ${target}/, which does not stand below it")
-      endif()
+      check_use("${shown} includes ${target}/" ${folder} ${target})
     endforeach()
+  endforeach()
+endforeach()
+
+# Links: what each target links, read from the build's own lists.
+if(NOT LINKS OR NOT EXISTS ${LINKS})
+  message(FATAL_ERROR "no list of the targets' links (${LINKS}): configure the build first")
+endif()
+file(STRINGS ${LINKS} link_lines)
+foreach(line IN LISTS link_lines)
+  string(REPLACE "|" ";" parts "${line}")
+  list(GET parts 0 target)
+  list(GET parts 1 folder)
+  set(folder_of_${target} ${folder})
+endforeach()
+set(checked 0)
+foreach(line IN LISTS link_lines)
+  string(REPLACE "|" ";" parts "${line}")
+  list(LENGTH parts count)
+  if(count LESS 3)
+    continue()
+  endif()
+  list(GET parts 0 target)
+  list(GET parts 1 folder)
+  list(GET parts 2 links)
+  string(REPLACE "," ";" links "${links}")
+  foreach(linked IN LISTS links)
+    # Only the project's own targets have a row; the system's and Qt's libraries stand below all.
+    if(NOT DEFINED folder_of_${linked} OR folder_of_${linked} STREQUAL folder)
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    check_use("${target} (${folder}/) links ${linked}" ${folder} ${folder_of_${linked}})
   endforeach()
 endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Includes against the stack:\n  ${text}")
+  message(FATAL_ERROR "Against the stack of README.md's tour table:\n  ${text}")
 endif()
-list(LENGTH LAYERS count)
-message(STATUS "Every include points down the stack of ${count} layers")
+list(LENGTH link_lines targets)
+message(STATUS "Every include and every link of ${targets} targets (${checked} links between folders) points "
+               "down the ${rank} rows of the tour table")

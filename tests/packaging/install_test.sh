@@ -24,7 +24,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 # 1. Every file in its place.
 for file in bin/trovik bin/orvane "$libdir/libVarnock.so" "$libdir/liborvane_cascade.so" "$libdir/liborvane_screenshot.so" "$datadir/orvane/htmls/main.htm" \
     "$datadir/applications/trovik.desktop" \
-    "$datadir/icons/hicolor/scalable/apps/trovik.svg" "$mandir/man1/trovik.1.gz" "$mandir/man1/orvane.1.gz"; do
+    "$datadir/icons/hicolor/scalable/apps/trovik.svg" "$datadir/dbus-1/interfaces/org.orvane.Device.xml" \
+    "$mandir/man1/trovik.1.gz" "$mandir/man1/orvane.1.gz"; do
   [ -f "$prefix/$file" ] || fail "$file not installed"
 done
 [ -x "$prefix/bin/trovik" ] && [ -x "$prefix/bin/orvane" ] || fail "programs not executable"
@@ -36,10 +37,10 @@ fi
 if command -v readelf >/dev/null; then
   readelf -d "$prefix/bin/trovik" | grep -qF "[\$ORIGIN/../$libdir]" || fail "trovik's run path is not \$ORIGIN/../$libdir"
 fi
-for command in keys detect recognize; do
+for command in keys detect recognize remote; do
   zcat "$prefix/$mandir/man1/orvane.1.gz" | grep -q "^\.B.* $command" || fail "orvane.1 does not describe $command"
 done
-pass "programs, library, page, desktop entry, icon and manual pages installed"
+pass "programs, library, page, desktop entry, icon, bus interface and manual pages installed"
 
 # 2. The installed command-line tool, from another folder.
 mkdir -p "$work/elsewhere"

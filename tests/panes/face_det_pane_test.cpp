@@ -10,6 +10,7 @@
 
 #include "facedetect/detect_texts.h"
 #include "panes/img_show_box.h"
+#include "tests/support/fifo.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/panes/status_recorder.h"
 #include "tests/panes/test_images.h"
@@ -109,6 +110,16 @@ TEST_P(RefusedFileTest, RefusesWithItsMessageAndKeepsThePreviousImages) {
   EXPECT_EQ(pane.engine().sourceBitmap(), before);
   EXPECT_EQ(pane.engine().state(), kEngineFinished);
   EXPECT_EQ(pane.engine().worker(), nullptr);
+}
+
+// A FIFO chosen in the dialog is refused as a file that does not load, at once: the window froze
+// waiting on one.
+TEST_F(FacePaneTest, AFifoIsRefusedAtOnce) {
+  const QString fifo = files.Path(QStringLiteral("photo.jpg"));
+  testing::MakeFifo(fifo.toStdString());
+  prompts.Choose(fifo);
+  EXPECT_FALSE(pane.OpenAndDetect());
+  EXPECT_EQ(prompts.messages, std::vector<QString>{QStringLiteral("Failed to load the file!")});
 }
 
 QImage WithAlpha() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fifo.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/panes/status_recorder.h"
 #include "tests/voice/fake_audio_output.h"
@@ -118,6 +119,37 @@ TEST_F(VoicePaneTest, ADamagedTableIsReportedOnceAndTheBuiltInAnswers) {
   EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString(userTable))) << prompts.messages[0].toStdString();
   EXPECT_EQ(pane.templates().source, TemplateSource::kBuiltIn);
   EXPECT_EQ(status.texts, (std::vector<std::string>{expected.status, expected.status}));
+}
+
+// Given a file (a drop, a script, a host's call), the pane says nothing itself: the notice goes
+// with the file for the host to show, once, as the dialog's message would.
+TEST_F(VoicePaneTest, ADamagedTableIsNotedForTheHostWhenTheFileWasGiven) {
+  PutUserTable("not a table");
+  ASSERT_TRUE(pane.OpenAndRecognize(word));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_TRUE(pane.fileNote().contains(QString::fromStdString(userTable))) << pane.fileNote().toStdString();
+  EXPECT_EQ(pane.openedFile(), word);
+  ASSERT_TRUE(pane.OpenAndRecognize(word));
+  EXPECT_EQ(pane.fileNote(), QString());
+  EXPECT_EQ(prompts.dialogs, 0);
+}
+
+// FIFOs as the user's table and as the recording chosen: both refused at once (the window froze
+// on them), the table with a message naming it, and the built-in table answers the next word.
+TEST_F(VoicePaneTest, FifosAreRefusedAndTheBuiltInTableAnswers) {
+  std::filesystem::create_directories(userData.path() + "/orvane");
+  userTable = testing::MakeFifo(userData.path() + "/orvane/voice_templates.bin");
+  const std::string fifoWord = testing::MakeFifo(dir.path() + "/fifo.wav");
+  prompts.Choose(Path(fifoWord));
+  EXPECT_FALSE(pane.OpenAndRecognize());
+  prompts.Choose(Path(word));
+  ASSERT_TRUE(pane.OpenAndRecognize());
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString(userTable + ": not a regular file (a FIFO)")))
+      << prompts.messages[0].toStdString();
+  EXPECT_EQ(prompts.messages[1], QStringLiteral("Failed to load the file"));
+  EXPECT_EQ(pane.templates().source, TemplateSource::kBuiltIn);
+  EXPECT_EQ(output.writes, 1);
 }
 
 TEST_F(VoicePaneTest, PlotsTheRescaledWaveformColumnByColumn) {
@@ -239,6 +271,17 @@ TEST_P(RefusedWaveTest, ShowsItsMessageAndDeclines) {
   EXPECT_EQ(output.writes, c.plays);
   EXPECT_TRUE(status.texts.empty());
   EXPECT_EQ(pane.inputSpectrogram().Bitmap(), nullptr);
+}
+
+// The same check and words when the file is given; they go back to the caller instead of a message.
+TEST_P(RefusedWaveTest, AGivenFileIsRefusedToTheCaller) {
+  const RefusedWave& c = GetParam();
+  const std::string path = c.bytes.empty() ? dir.path() + "/" + c.name : dir.Write(c.name, c.bytes);
+  EXPECT_FALSE(pane.OpenAndRecognize(path));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(prompts.dialogs, 0);
+  EXPECT_EQ(pane.refusal(), QString::fromLatin1(c.message));
+  EXPECT_TRUE(status.texts.empty());
 }
 
 std::string Wave24() {

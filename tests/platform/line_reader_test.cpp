@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"NulBytesKept", std::string("a\0b\n\0\n", 6), 80, {{std::string("a\0b", 3), 3, 1}, {std::string(1, '\0'), 1, 2}}},
         LinesCase{"ByteOrderMarkOnlyAtTheStart", "\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b\n", 80,
                   {{"a", 1, 1}, {"\xEF\xBB\xBF" "b", 4, 2}}},
+        LinesCase{"ByteOrderMarkCountsAgainstNoBound", "\xEF\xBB\xBF" "abcd\nabcd", 4, {{"abcd", 4, 1}, {"abcd", 4, 2}}},
         LinesCase{"LongLinesCutAndCounted", "abcdefgh\nxy\nabcd\nabcde", 4,
                   {{"abcd", 8, 1}, {"xy", 2, 2}, {"abcd", 4, 3}, {"abcd", 5, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -135,7 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                     for (int i = 0; i < 80; ++i) q += "中";
                     return q + "'... (243 bytes)";
                   }()},
-        QuoteCase{"CutShortLine", "abc", 9000, "'abc'... (9000 bytes)"}),
+        QuoteCase{"CutShortLine", "abc", 9000, "'abc'... (9000 bytes)"},
+        // Bytes that only continue a character, with none to continue, count one each.
+        QuoteCase{"StrayContinuationBytes", std::string(100, '\xac'), 100, "'" + std::string(80, '\xac') + "'... (100 bytes)"},
+        QuoteCase{"ContinuationBytesAfterACharacter", "\xe4\xb8\xad" + std::string(100, '\xac'), 103,
+                  "'\xe4\xb8\xad" + std::string(79, '\xac') + "'... (103 bytes)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

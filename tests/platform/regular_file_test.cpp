@@ -3,41 +3,19 @@
 #include "platform/regular_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <string>
 
+#include "tests/support/fifo.h"
 #include "tests/support/scratch_folder.h"
 
 namespace orvane {
 namespace {
 
 using testing::ScratchFolder;
-
-struct Refusal {
-  bool opened;
-  std::string error;
-};
-
-// Opened on a thread of its own: a reader that waits on a FIFO fails the test instead of holding
-// it, once a writer (opened here only as a safety net) lets it go.
-Refusal OpenOnTheSide(const std::string& path) {
-  auto opening = std::async(std::launch::async, [&] {
-    std::string error;
-    const bool opened = OpenRegularFile(path, error).valid();
-    return Refusal{opened, error};
-  });
-  if (opening.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-    ADD_FAILURE() << path << ": the open waited";
-    close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
-  }
-  return opening.get();
-}
 
 struct KindCase {
   const char* name;
@@ -50,25 +28,21 @@ class NotARegularFile : public ::testing::TestWithParam<KindCase> {};
 TEST_P(NotARegularFile, RefusedWithoutWaitingNamingTheFile) {
   const ScratchFolder folder;
   const std::string path = GetParam().make(folder);
-  const Refusal refusal = OpenOnTheSide(path);
-  EXPECT_FALSE(refusal.opened);
-  EXPECT_EQ(refusal.error, path + ": " + GetParam().reason);
+  std::string error;
+  const bool opened = testing::WithoutWaitingOn(path, [&] { return OpenRegularFile(path, error).valid(); });
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(error, path + ": " + GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NotARegularFile,
     ::testing::Values(
         KindCase{"Fifo",
-                 [](const ScratchFolder& f) {
-                   const std::string path = f.Path("fifo");
-                   EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-                   return path;
-                 },
+                 [](const ScratchFolder& f) { return testing::MakeFifo(f.Path("fifo")); },
                  "not a regular file (a FIFO)"},
         KindCase{"LinkToAFifo",
                  [](const ScratchFolder& f) {
-                   const std::string fifo = f.Path("fifo");
-                   EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+                   const std::string fifo = testing::MakeFifo(f.Path("fifo"));
                    EXPECT_EQ(symlink(fifo.c_str(), f.Path("link").c_str()), 0);
                    return f.Path("link");
                  },

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 
 #include "registration/registry_text.h"
+#include "tests/platform/recording_file_operations.h"
 #include "tests/registration/temp_data_home.h"
 
 namespace orvane::registration {
@@ -255,39 +255,90 @@ TEST(RegistryStore, AReadOnlyFolderFailsNamingTheFileAndKeepsTheStore) {
   EXPECT_EQ(ReadText(home.StorePath()), before);
 }
 
-// Sets a file's times to the given age.
-void AgeFile(const std::string& path, std::chrono::seconds age) {
-  auto when = std::filesystem::file_time_type::clock::now() - age;
-  std::filesystem::last_write_time(path, when);
+// The number of a process that has ended.
+pid_t EndedProcess() {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
 }
 
-TEST(RegistryStore, AWriteRemovesTheStaleTemporaryFilesOfKilledWriters) {
+// The rule for whose temporary file is stale is durable_file's (tests/platform); here, that every
+// start applies it, whether or not it writes.
+TEST(RegistryStore, AnUpdateThatChangesNothingStillRemovesADeadWritersTemporaryFile) {
   TempDataHome home;
   RegistryStore store(home.StorePath());
   ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
   const std::string folder = home.dir() + "/orvane/";
-  const std::chrono::minutes old(2);
-  WriteText(folder + "registry.txt.tmp.999991", "stale");
-  AgeFile(folder + "registry.txt.tmp.999991", old);
-  WriteText(folder + "registry.txt.tmp.999992", "written just now");
-  WriteText(folder + "registry.txt.tmp.999993", "old but its writer is alive");
-  AgeFile(folder + "registry.txt.tmp.999993", old);
-  WriteText(folder + "registry.txt.tmp.notes", "not a writer's");
-  AgeFile(folder + "registry.txt.tmp.notes", old);
-  WriteText(folder + "other.txt.tmp.999994", "another store's");
-  AgeFile(folder + "other.txt.tmp.999994", old);
-  int held = ::open((folder + "registry.txt.tmp.999993").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-
-  // A change that writes nothing leaves them; the next write clears the stale one only.
+  const std::string dead = folder + "registry.txt.tmp." + std::to_string(EndedProcess());
+  const std::string alive = folder + "registry.txt.tmp." + std::to_string(::getppid());
+  WriteText(dead, "left by a killed trovik");
+  WriteText(alive, "its writer may be about to lock it");
+  const ino_t inode = Inode(home.StorePath());
   ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
-  EXPECT_TRUE(std::filesystem::exists(folder + "registry.txt.tmp.999991"));
-  ASSERT_EQ(SetValue(store, "A", "2"), S_OK);
-  ::close(held);
-  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"other.txt.tmp.999994", "registry.txt", "registry.txt.lock",
-                                                       "registry.txt.tmp.999992", "registry.txt.tmp.999993",
-                                                       "registry.txt.tmp.notes"}));
+  EXPECT_EQ(Inode(home.StorePath()), inode);
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(alive));
+}
+
+// What a power cut must not undo: the new store is on the disk before its name replaces the old
+// one, and the rename is on the disk before the change counts as done.
+TEST(RegistryStore, AChangeSyncsTheNewStoreBeforeTheRenameAndTheFolderAfterIt) {
+  TempDataHome home;
+  const std::string path = home.StorePath();
+  const std::string temp = path + ".tmp." + std::to_string(::getpid());
+  orvane::testing::RecordingFileOperations files;
+  RegistryStore store(path, files);
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
+  const int synced = files.Last("sync", temp), renamed = files.First("rename", temp);
+  ASSERT_GE(renamed, 0);
+  EXPECT_EQ(files.calls[renamed].to, path);
+  EXPECT_GT(synced, files.Last("write", temp)) << "the new store is not synced after its last write";
+  EXPECT_LT(synced, renamed) << "the new store is renamed before it is synced";
+  EXPECT_GT(files.Last("sync", home.dir() + "/orvane"), renamed) << "the folder is not synced after the rename";
+  EXPECT_LT(files.First("lock", path + ".lock"), files.First("open", temp)) << "written without the store's lock";
+}
+
+TEST(RegistryStore, OnAReadOnlyFileSystemACurrentStoreNeedsNothingAndAChangeFailsSayingWhy) {
+  TempDataHome home;
+  const std::string path = home.StorePath();
+  RegistryStore writable(path);
+  ASSERT_EQ(SetValue(writable, "A", "1"), S_OK);
+  std::filesystem::remove(path + ".lock");
+  const std::string before = ReadText(path);
+  orvane::testing::RecordingFileOperations files;
+  files.refuse = orvane::testing::RecordingFileOperations::ReadOnly;
+  RegistryStore store(path, files);
+
+  std::string message = "untouched";
+  EXPECT_EQ(SetValue(store, "A", "1", &message), S_OK);
+  EXPECT_EQ(message, "untouched");
+  EXPECT_FALSE(files.Changed()) << "no lock file, no write for a store that is current";
+
+  EXPECT_EQ(SetValue(store, "A", "2", &message), REGDB_E_WRITEREGDB);
+  EXPECT_TRUE(Contains(message, path)) << message;
+  EXPECT_TRUE(Contains(message, std::strerror(EROFS))) << message;
+  EXPECT_EQ(store.lastError(), EROFS);
+  EXPECT_EQ(ReadText(path), before);
+}
+
+TEST(RegistryStore, AFullDiskFailsNamingTheStoreAndKeepsIt) {
+  TempDataHome home;
+  const std::string path = home.StorePath();
+  orvane::testing::RecordingFileOperations files;
+  RegistryStore store(path, files);
+  ASSERT_EQ(SetValue(store, "A", "1"), S_OK);
+  const std::string before = ReadText(path);
+  files.refuse = [](const orvane::testing::RecordingFileOperations::Call& call) {
+    return call.what == "write" ? ENOSPC : 0;
+  };
+  std::string message;
+  EXPECT_EQ(SetValue(store, "A", "2", &message), REGDB_E_WRITEREGDB);
+  EXPECT_TRUE(Contains(message, "cannot write the class registry " + path)) << message;
+  EXPECT_TRUE(Contains(message, std::strerror(ENOSPC))) << message;
+  EXPECT_EQ(store.lastError(), ENOSPC);
+  EXPECT_EQ(ReadText(path), before);
+  EXPECT_EQ(FilesIn(home.dir() + "/orvane"), (std::vector<std::string>{"registry.txt", "registry.txt.lock"}));
 }
 
 TEST(RegistryStore, ProcessesChangingTheStoreAtOnceLoseNoChange) {

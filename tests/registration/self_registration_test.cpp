@@ -1,9 +1,11 @@
 #include "registration/self_registration.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -288,13 +290,13 @@ TEST_F(SelfRegistrationTest, ADamagedStoreIsRebuiltByRegistration) {
 TEST_F(SelfRegistrationTest, AStoreThatCannotBeWrittenFailsAtTheTypeLibraryStep) {
   WriteText(m_home.dir() + "/blocked", "not a folder");
   RegistryStore blocked(m_home.dir() + "/blocked/registry.txt");
-  std::string registering, unregistering;
-  EXPECT_EQ(RegisterServer(blocked, kLibrary, &registering), SELFREG_E_TYPELIB);
-  EXPECT_EQ(UnregisterServer(blocked, &unregistering), SELFREG_E_TYPELIB);
-  for (const std::string& message : {registering, unregistering}) {
-    EXPECT_NE(message.find(m_home.dir() + "/blocked"), std::string::npos) << message;
-    EXPECT_NE(message.find("Not a directory"), std::string::npos) << message;
-  }
+  std::string message;
+  EXPECT_EQ(RegisterServer(blocked, kLibrary, &message), SELFREG_E_TYPELIB);
+  EXPECT_NE(message.find(m_home.dir() + "/blocked"), std::string::npos) << message;
+  EXPECT_NE(message.find("Not a directory"), std::string::npos) << message;
+  EXPECT_EQ(blocked.lastError(), ENOTDIR);
+  // No store can be there, so there is nothing to remove.
+  EXPECT_EQ(UnregisterServer(blocked), S_OK);
 }
 
 TEST_F(SelfRegistrationTest, ALookupInADamagedStoreFindsNothingAndSaysWhy) {

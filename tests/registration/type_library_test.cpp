@@ -37,44 +37,68 @@ TEST(KernelLib, CarriesTheLibraryAttributes) {
   ASSERT_EQ(library.types.size(), 3u);
 }
 
-TEST(KernelLib, DispatchInterfaceHasSendKeyAndPrint) {
-  TypeLibrary library = KernelLib();
-  const TypeLibType* dispatch = FindType(library, "_DKernel");
-  ASSERT_NE(dispatch, nullptr);
-  EXPECT_EQ(dispatch->kind, TypeLibType::Kind::kDispInterface);
-  EXPECT_EQ(dispatch->uuid, DIID_DKernel);
-  EXPECT_EQ(dispatch->helpString, "Dispatch interface for Orvane Control");
-  ASSERT_EQ(dispatch->methods.size(), 2u);
+struct ExpectedMember {
+  int id;
+  const char* name;
+  const char* result;
+  const char* param;  // null for none; every parameter is a BSTR
+};
 
-  struct Expected {
-    int id;
-    const char* name;
-    const char* param;
-    const char* help;
-  };
-  const Expected expected[] = {{kDispIdSendKey, "SendKey", "key", "method SendKey"},
-                               {kDispIdPrint, "Print", "str", "method Print"}};
-  for (size_t i = 0; i < 2; ++i) {
-    const TypeLibMethod& method = dispatch->methods[i];
+// The members in the order the IDL lists them, numbered as the control answers them.
+void ExpectMembers(const TypeLibType& type, const std::vector<ExpectedMember>& expected) {
+  ASSERT_EQ(type.methods.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const TypeLibMethod& method = type.methods[i];
     SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(method.dispId, expected[i].id);
     EXPECT_EQ(method.name, expected[i].name);
-    EXPECT_EQ(method.result, "void");
-    EXPECT_EQ(method.helpString, expected[i].help);
+    EXPECT_EQ(method.result, expected[i].result);
+    EXPECT_FALSE(method.helpString.empty());
+    if (expected[i].param == nullptr) {
+      EXPECT_TRUE(method.params.empty());
+      continue;
+    }
     ASSERT_EQ(method.params.size(), 1u);
     EXPECT_EQ(method.params[0].type, "BSTR");
     EXPECT_EQ(method.params[0].name, expected[i].param);
   }
 }
 
-TEST(KernelLib, EventInterfaceHasNoMembers) {
+TEST(KernelLib, DispatchInterfaceKeepsSendKeyAndPrintAndListsEveryMember) {
+  TypeLibrary library = KernelLib();
+  const TypeLibType* dispatch = FindType(library, "_DKernel");
+  ASSERT_NE(dispatch, nullptr);
+  EXPECT_EQ(dispatch->kind, TypeLibType::Kind::kDispInterface);
+  EXPECT_EQ(dispatch->uuid, DIID_DKernel);
+  EXPECT_EQ(dispatch->helpString, "Dispatch interface for Orvane Control");
+  ExpectMembers(*dispatch, {{kDispIdSendKey, "SendKey", "void", "key"},
+                            {kDispIdPrint, "Print", "void", "str"},
+                            {kDispIdScreenText, "ScreenText", "BSTR", nullptr},
+                            {kDispIdStatusText, "StatusText", "BSTR", nullptr},
+                            {kDispIdOpenPhoto, "OpenPhoto", "VARIANT_BOOL", "path"},
+                            {kDispIdOpenRecording, "OpenRecording", "VARIANT_BOOL", "path"},
+                            {kDispIdInputMode, "InputMode", "BSTR", nullptr},
+                            {kDispIdComposition, "Composition", "BSTR", nullptr},
+                            {kDispIdMenuOpen, "MenuOpen", "BSTR", nullptr},
+                            {kDispIdPrefixPending, "PrefixPending", "VARIANT_BOOL", nullptr},
+                            {kDispIdPaneShown, "PaneShown", "VARIANT_BOOL", nullptr},
+                            {kDispIdFileNote, "FileNote", "BSTR", nullptr},
+                            {kDispIdDetectionRunning, "DetectionRunning", "VARIANT_BOOL", nullptr}});
+  // What hosts and stored pages have always called keeps its number and words.
+  EXPECT_EQ(dispatch->methods[0].helpString, "method SendKey");
+  EXPECT_EQ(dispatch->methods[1].helpString, "method Print");
+}
+
+TEST(KernelLib, EventInterfaceListsTheEvents) {
   TypeLibrary library = KernelLib();
   const TypeLibType* events = FindType(library, "_DKernelEvents");
   ASSERT_NE(events, nullptr);
   EXPECT_EQ(events->kind, TypeLibType::Kind::kDispInterface);
   EXPECT_EQ(events->uuid, DIID_DKernelEvents);
   EXPECT_EQ(events->helpString, "Event interface for Orvane Control");
-  EXPECT_TRUE(events->methods.empty());
+  ExpectMembers(*events, {{kEventIdScreenChanged, "ScreenChanged", "void", nullptr},
+                          {kEventIdPhotoOpened, "PhotoOpened", "void", "path"},
+                          {kEventIdRecordingOpened, "RecordingOpened", "void", "path"}});
 }
 
 TEST(KernelLib, CoclassDirudeIsTheControlWithItsDefaultAndSourceInterfaces) {
@@ -124,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                "[uuid(240182F6-E911-4C6E-A805-67DAF84B7145), version(1.0)] library L {\n"
                "[uuid(68024FBF-2A58-4F8D-AC52-469EE10CDEFD)] dispinterface D { properties: methods:\n"
                "[helpstring(\"x\")] void F(BSTR a); }; };"},
+        BadIdl{"TwoMembersOfOneNumber",
+               "[uuid(240182F6-E911-4C6E-A805-67DAF84B7145), version(1.0)] library L {\n"
+               "[uuid(68024FBF-2A58-4F8D-AC52-469EE10CDEFD)] dispinterface D { properties: methods:\n"
+               "[id(1)] void F(BSTR a); [id(1)] BSTR G(); }; };"},
         BadIdl{"UnknownType",
                "[uuid(240182F6-E911-4C6E-A805-67DAF84B7145), version(1.0)] library L { struct S { }; };"},
         BadIdl{"TextAfterLibrary",

@@ -143,6 +143,19 @@ TEST(Composition, JiHasThirtyNinePages) {
                             " 3" + Chars(d.Row("ji"), 382, 1) + " 4" + Chars(d.Row("ji"), 383, 1) + " ");
 }
 
+TEST(Composition, NineAfterTheEightCandidatesOfZeiKeepsTheList) {
+  Device d;
+  d.Keys({"@", "Z", "E", "I"});
+  ASSERT_EQ(Length(d.Candidates()), 8u);
+  const std::string status = d.Status();
+  d.Keys({"9"});
+  EXPECT_EQ(d.Screen(), "");
+  EXPECT_TRUE(d.State().m_bMenuOpen);
+  EXPECT_EQ(d.Status(), status);
+  d.Keys({"8"});
+  EXPECT_EQ(d.Screen(), Chars(d.Row("zei"), 7, 1));
+}
+
 TEST(Composition, ZhoStatusLine) {
   Device d;
   d.Keys({"@", "Z", "H", "O"});

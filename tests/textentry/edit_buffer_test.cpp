@@ -23,6 +23,42 @@ TEST(EditBuffer, InsertReplacesSelectionAndMovesCaret) {
   EXPECT_EQ(b.selectionEnd(), 3);
 }
 
+// Typing stops at the edit box's limit with whole characters only; a selection's bytes make room,
+// and Print (SetText) is not limited.
+TEST(EditBuffer, TypingStopsAtTheLimitWithWholeCharacters) {
+  constexpr int kLimit = EditBuffer::kTypedTextLimit;
+  struct Case {
+    const char* name;
+    int filled;            // bytes of 'x' already there, caret at the end
+    const char* inserted;  // UTF-8, converted to GBK
+    const char* kept;      // what of it goes in
+  };
+  const Case cases[] = {
+      {"FitsExactly", kLimit - 2, "ab", "ab"},
+      {"CutAtTheLimit", kLimit - 1, "ab", "a"},
+      {"DoubleByteNotHalved", kLimit - 1, "中", ""},
+      {"LineBreakNotHalved", kLimit - 1, "\r\n", ""},
+      {"AfterAWholeCharacter", kLimit - 3, "中文", "中"},
+      {"Full", kLimit, "a", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditBuffer b = WithText("", 0);
+    b.SetText(std::string(static_cast<size_t>(c.filled), 'x'));
+    b.SetSelection(c.filled, c.filled);
+    b.ReplaceSelection(gbk::FromUtf8(c.inserted));
+    EXPECT_EQ(b.text(), std::string(static_cast<size_t>(c.filled), 'x') + gbk::FromUtf8(c.kept));
+    EXPECT_EQ(b.selectionEnd(), static_cast<int>(b.text().size()));
+  }
+  EditBuffer b;
+  b.SetText(std::string(kLimit, 'x'));
+  b.SetSelection(0, 2);
+  b.ReplaceSelection("abc");
+  EXPECT_EQ(b.text().substr(0, 3), "abx");
+  b.SetText(std::string(kLimit + 10, 'y'));
+  EXPECT_EQ(b.text().size(), static_cast<size_t>(kLimit + 10));
+}
+
 TEST(EditBuffer, SetTextPutsCaretAtStart) {
   EditBuffer b = WithText("abc", 3);
   b.SetText("xy");

@@ -75,7 +75,7 @@ TEST(KeyRouter, EqualsClosesInEveryState) {
     for (const char* k : s.keys) d.router.SendKey(k);
     d.device.detectionRunning = s.detectionRunning;
     const std::string status = d.Status();
-    d.router.SendKey("=");
+    EXPECT_TRUE(d.router.SendKey("="));  // taken even while a detection runs
     EXPECT_EQ(d.device.closeRequests, 1);
     EXPECT_EQ(d.Status(), status);
   }
@@ -85,13 +85,41 @@ TEST(KeyRouter, KeysAreDroppedWhileDetectionRuns) {
   Device d;
   d.Keys({"#"});
   d.device.detectionRunning = true;
-  d.Keys({"H", "$F", "#", "@"});
+  // Each says it was dropped, so a host can tell (and a recorder leave it out).
+  for (const char* key : {"H", "$F", "#", "@"}) EXPECT_FALSE(d.router.SendKey(key)) << key;
   EXPECT_EQ(d.Screen(), "");
   EXPECT_TRUE(d.device.opened.empty());
   EXPECT_TRUE(d.State().m_bShift);  // still pending for the next accepted key
   d.device.detectionRunning = false;
-  d.Keys({"H"});
+  EXPECT_TRUE(d.router.SendKey("H"));
   EXPECT_EQ(d.Screen(), "H");
+}
+
+// A file given to a pane is the pane key with that file chosen in its dialog: the same state
+// after it, shown or declined, and the same wait for a running detection.
+TEST(KeyRouter, OpenFileIsThePaneKeyWithItsFileGiven) {
+  for (const bool accepts : {true, false}) {
+    SCOPED_TRACE(accepts ? "shown" : "declined");
+    Device byKey, byFile;
+    for (Device* d : {&byKey, &byFile}) {
+      d->device.paneAccepts = accepts;
+      d->Keys({"@", "N", "I"});
+    }
+    byKey.Keys({"$F"});
+    EXPECT_EQ(byFile.router.OpenFile(Pane::kFace, "photo.jpg"), accepts);
+    EXPECT_EQ(byFile.device.files, std::vector<std::string>{"photo.jpg"});
+    EXPECT_EQ(byKey.device.files, std::vector<std::string>{""});
+    EXPECT_EQ(byFile.State().m_bPaneShown, byKey.State().m_bPaneShown);
+    EXPECT_EQ(byFile.Status(), byKey.Status());
+    byKey.Keys({"H"});
+    byFile.Keys({"H"});
+    EXPECT_EQ(byFile.Screen(), byKey.Screen());
+    EXPECT_EQ(byFile.Status(), byKey.Status());
+  }
+  Device busy;
+  busy.device.detectionRunning = true;
+  EXPECT_FALSE(busy.router.OpenFile(Pane::kVoice, "word.wav"));
+  EXPECT_TRUE(busy.device.opened.empty());
 }
 
 TEST(KeyRouter, PaneShownUntilNextKeyWhichDoesNothingElse) {
@@ -262,6 +290,44 @@ TEST(KeyRouter, DigitBeyondTheListDoesNothing) {
   EXPECT_TRUE(d.State().m_bMenuOpen);
 }
 
+// The digits at either side of the last candidate, on the first page and on a later one.
+struct ChoiceCase {
+  const char* name;
+  int count;
+  int page;
+  const char* digit;
+  bool chosen;  // the candidate goes on the screen and the list closes
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class CandidateChoice : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(CandidateChoice, TakesOnlyADigitWithACandidate) {
+  const ChoiceCase& c = GetParam();
+  Device d;
+  std::u16string list(static_cast<size_t>(c.count), u'字');
+  d.router.SetCandidates(list.data(), c.count, PageWrap::kStop, c.page);
+  d.router.OpenMenu(MenuKind::kCandidates);
+  const std::string status = d.Status();
+  d.router.SendKey(c.digit);
+  EXPECT_EQ(d.Screen(), c.chosen ? "字" : "");
+  EXPECT_EQ(bool(d.State().m_bMenuOpen), !c.chosen);
+  if (!c.chosen) {
+    EXPECT_EQ(d.Status(), status);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, CandidateChoice,
+    testing::Values(ChoiceCase{"LastOfEight", 8, 0, "8", true}, ChoiceCase{"PastTheLastOfEight", 8, 0, "9", false},
+                    ChoiceCase{"TenthOfTen", 10, 0, "0", true},
+                    ChoiceCase{"LastOnASecondPage", 16, 1, "6", true},
+                    ChoiceCase{"PastTheLastOnASecondPage", 16, 1, "7", false},
+                    ChoiceCase{"TenthOnAFullSecondPage", 20, 1, "0", true},
+                    ChoiceCase{"AnyDigitOnAnEmptyThirdPage", 20, 2, "1", false}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
 TEST(KeyRouter, ChoosingInEnglishInsertsAndClosesWithoutLookup) {
   Device d;
   d.Keys({"#", "3", "2"});
@@ -305,6 +371,19 @@ TEST(KeyRouter, NonWrappingListStopsAtBothEnds) {
   EXPECT_EQ(d.State().m_nPage, 1);
   d.Keys({"^", "^"});
   EXPECT_EQ(d.State().m_nPage, 0);
+}
+
+TEST(KeyRouter, PagingStopsAtTheLastPageOfAListOfWholePages) {
+  for (PageWrap wrap : {PageWrap::kStop, PageWrap::kWrap}) {
+    Device d;
+    std::u16string twenty(20, u'字');
+    d.router.SetCandidates(twenty.data(), 20, wrap);
+    d.router.OpenMenu(MenuKind::kCandidates);
+    d.Keys({"@"});
+    ASSERT_EQ(d.State().m_nPage, 1);
+    d.Keys({"@"});  // no empty third page
+    EXPECT_EQ(d.State().m_nPage, wrap == PageWrap::kWrap ? 0 : 1);
+  }
 }
 
 TEST(KeyRouter, WrappingBackFromPageZeroGoesToLastFullPage) {

@@ -1,5 +1,6 @@
 // Key scripts: what reads as a key, what as a comment, what is refused (quoting at most the start of
-// a line, however long), and that what a recorder writes reads back as the same keys.
+// a line, however long), the files pane keys name, and that what a recorder writes reads back as
+// the same keys and files.
 #include "textentry/key_script.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,20 @@ namespace {
 
 using testing::ScratchFolder;
 
+// The keys of a script's steps.
+std::vector<std::string> KeysOf(const std::vector<KeyStep>& steps) {
+  std::vector<std::string> keys;
+  for (const KeyStep& step : steps) keys.push_back(step.key);
+  return keys;
+}
+
 // The script written to a file and read back as a device reads it.
 bool Read(const std::string& text, std::vector<std::string>& keys, KeyScriptError& error) {
   const ScratchFolder folder;
-  return ReadKeyScript(folder.Write("session.keys", text), keys, error);
+  std::vector<KeyStep> steps;
+  const bool read = ReadKeyScript(folder.Write("session.keys", text), steps, error);
+  keys = KeysOf(steps);
+  return read;
 }
 
 struct ReadCase {
@@ -109,8 +120,8 @@ TEST(KeyScript, ReadsTheKeysAgainAfterARewind) {
   ASSERT_TRUE(reader.Open(folder.Write("s.keys", "# two keys\nA\n\n#\n")));
   std::vector<std::string> passes[2];
   for (std::vector<std::string>& keys : passes) {
-    std::string_view key;
-    while (reader.Next(key)) keys.emplace_back(key);
+    KeyStep step;
+    while (reader.Next(step)) keys.push_back(step.key);
     ASSERT_FALSE(reader.failed()) << reader.error().message;
     ASSERT_TRUE(reader.Rewind());
   }
@@ -120,11 +131,65 @@ TEST(KeyScript, ReadsTheKeysAgainAfterARewind) {
 
 TEST(KeyScript, AFileThatCannotBeReadIsRefusedAsAWhole) {
   const ScratchFolder folder;
-  std::vector<std::string> keys;
+  std::vector<KeyStep> steps;
   KeyScriptError error;
-  EXPECT_FALSE(ReadKeyScript(folder.path(), keys, error));
+  EXPECT_FALSE(ReadKeyScript(folder.path(), steps, error));
   EXPECT_EQ(error.line, 0u);
+  EXPECT_EQ(error.fault, KeyScriptFault::kCannotRead);
   EXPECT_EQ(error.message, folder.path() + ": Is a directory");
+}
+
+// A pane key's line may name the file its pane opens: taken from beside the script unless the name
+// is absolute, and there to be read when the script is.
+TEST(KeyScript, PaneKeysNameTheirFilesBesideTheScript) {
+  const ScratchFolder folder;
+  const std::string photo = folder.Write("photo.jpg", "not looked into here");
+  const std::string spaced = folder.Write("takes/a word.wav", "nor here");
+  const std::string script = folder.Write("session.keys", "H\n$F photo.jpg\n$V\t takes/a word.wav  \n$F " + photo +
+                                                              "\n$V\nI\n");
+  std::vector<KeyStep> steps;
+  KeyScriptError error;
+  ASSERT_TRUE(ReadKeyScript(script, steps, error)) << error.line << ": " << error.message;
+  const std::vector<KeyStep> expected = {{"H", ""}, {"$F", photo}, {"$V", spaced}, {"$F", photo}, {"$V", ""}, {"I", ""}};
+  EXPECT_EQ(steps, expected);
+}
+
+TEST(KeyScript, AFileNamedThatCannotBeReadRefusesTheScriptAtItsLine) {
+  const ScratchFolder folder;
+  folder.Write("sub/x", "");
+  const struct {
+    const char* line;
+    KeyScriptFault fault;
+    std::string message;
+  } cases[] = {
+      {"$F missing.jpg", KeyScriptFault::kFileCannotOpen, folder.Path("missing.jpg") + ": No such file or directory"},
+      {"$V sub", KeyScriptFault::kFileCannotOpen, folder.Path("sub") + ": Is a directory"},
+      // Only a pane key names a file, and only after a blank.
+      {"$Fphoto.jpg", KeyScriptFault::kUnknownKey, "unknown key '$Fphoto.jpg'"},
+      {"A photo.jpg", KeyScriptFault::kUnknownKey, "unknown key 'A photo.jpg'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<KeyStep> steps;
+    KeyScriptError error;
+    EXPECT_FALSE(ReadKeyScript(folder.Write("s.keys", std::string("A\n") + c.line + "\nB\n"), steps, error));
+    EXPECT_EQ(error.line, 2u);
+    EXPECT_EQ(error.fault, c.fault);
+    EXPECT_EQ(error.message, c.message);
+  }
+}
+
+TEST(KeyScript, ARecordedFileLineReadsBackAndANameThatCannotStandOnALineIsNotWritten) {
+  const ScratchFolder folder;
+  folder.Write("my photo.jpg", "");
+  const std::string line = KeyScriptFileLine("$F", "my photo.jpg");
+  EXPECT_EQ(line, "$F my photo.jpg\n");
+  std::vector<KeyStep> steps;
+  KeyScriptError error;
+  ASSERT_TRUE(ReadKeyScript(folder.Write("s.keys", line), steps, error)) << error.message;
+  EXPECT_EQ(steps, (std::vector<KeyStep>{{"$F", folder.Path("my photo.jpg")}}));
+  for (const char* name : {"two\nlines.jpg", "cr\r.jpg", " blank.jpg", "blank.jpg\t", ""})
+    EXPECT_EQ(KeyScriptFileLine("$F", name), "") << name;
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ namespace orvane::test {
 
 struct FakeDevice : DeviceServices {
   bool IsDetectionRunning() override { return detectionRunning; }
-  bool OpenPane(Pane which) override {
+  bool OpenPane(Pane which, const std::optional<std::string>& file) override {
     opened.push_back(which);
+    files.push_back(file.value_or(""));
     if (paneAccepts) paneShown = true;
     return paneAccepts;
   }
@@ -28,6 +29,7 @@ struct FakeDevice : DeviceServices {
   bool paneShown = false;
   int closeRequests = 0;
   std::vector<Pane> opened;
+  std::vector<std::string> files;  // "" for a pane that asked for its file
 };
 
 // Syllables: a few rows shaped like the real table (ascending keys); the

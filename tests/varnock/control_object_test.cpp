@@ -31,7 +31,9 @@ TEST(ControlObject, DispatchesSendKeyAndPrintAsDeviceText) {
   EXPECT_EQ(dispatch->Invoke(registration::kDispIdPrint, u"屏幕"), S_OK);
   EXPECT_EQ(dispatch->Invoke(registration::kDispIdSendKey, u"H"), S_OK);
   EXPECT_EQ(gbk::ToUtf8(ctrl->screen()->buffer().text()), "h屏幕");  // Print leaves the caret at the start
-  EXPECT_EQ(dispatch->Invoke(3, u"x"), DISP_E_MEMBERNOTFOUND);
+  // A number the type library does not list (KernelLib.idl numbers the members from 1).
+  EXPECT_EQ(dispatch->Invoke(0, u"x"), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(dispatch->Invoke(100, u"x"), DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(Query<com::IUnknown>(dispatch, {0x1, 0x2, 0x3, {}}), nullptr);
 
   view->Release();

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -12,31 +13,14 @@
 #include "registration/registry_store.h"
 #include "registration/server_lookup.h"
 #include "tests/registration/temp_data_home.h"
+#include "tests/varnock/varnock_library.h"
 
 namespace orvane::registration {
 namespace {
 
-struct Entries {
-  DllRegisterServerFn registerServer = nullptr;
-  DllUnregisterServerFn unregisterServer = nullptr;
-  DllGetClassObjectFn getClassObject = nullptr;
-  DllCanUnloadNowFn canUnloadNow = nullptr;
-};
+using Entries = orvane::testing::VarnockEntries;
 
-// Loaded once and kept, as the host keeps it: its widgets' classes must outlive them.
-const Entries& Library() {
-  static Entries entries = [] {
-    Entries e;
-    void* handle = ::dlopen(VARNOCK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return e;
-    e.registerServer = reinterpret_cast<DllRegisterServerFn>(::dlsym(handle, "DllRegisterServer"));
-    e.unregisterServer = reinterpret_cast<DllUnregisterServerFn>(::dlsym(handle, "DllUnregisterServer"));
-    e.getClassObject = reinterpret_cast<DllGetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));
-    e.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(::dlsym(handle, "DllCanUnloadNow"));
-    return e;
-  }();
-  return entries;
-}
+const Entries& Library() { return orvane::testing::VarnockLibrary(); }
 
 std::string RealPath(const char* path) {
   char* resolved = ::realpath(path, nullptr);
@@ -98,9 +82,14 @@ TEST_F(VarnockLibraryTest, AStoreThatCannotBeWrittenFailsRegistrationWithTheType
   testing::WriteText(m_home.dir() + "/blocked", "a file where the data folder should be");
   ::setenv("XDG_DATA_HOME", (m_home.dir() + "/blocked").c_str(), 1);
   ::testing::internal::CaptureStderr();
+  errno = 0;
   EXPECT_EQ(Library().registerServer(), SELFREG_E_TYPELIB);
-  EXPECT_EQ(Library().unregisterServer(), SELFREG_E_TYPELIB);
-  // The entry points can only return a code: the library prints nothing, the host tells the user.
+  // The entry points can only return a code: the library prints nothing and leaves the system's
+  // reason in errno, for the host to tell the user.
+  EXPECT_EQ(errno, ENOTDIR);
+  // No store can be there, so there is nothing to remove.
+  EXPECT_EQ(Library().unregisterServer(), S_OK);
+  EXPECT_EQ(errno, 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 

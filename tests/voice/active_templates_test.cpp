@@ -1,11 +1,14 @@
 #include "voice/active_templates.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "codepage/gbk.h"
+#include "tests/support/fifo.h"
 #include "tests/voice/wave_fixtures.h"
 #include "voice/voice_command.h"
 
@@ -93,6 +96,16 @@ TEST_F(ChosenTemplates, ADamagedTableIsRefusedForTheBuiltInOne) {
   EXPECT_EQ(viaChoice.status, builtIn.status);
 }
 
+// The device asks at its start and at every word: a FIFO in the table's place is refused at once,
+// and the built-in table answers.
+TEST_F(ChosenTemplates, AFifoIsRefusedWithoutWaitingForTheBuiltInOne) {
+  std::filesystem::create_directories(dir.path() + "/orvane");
+  testing::MakeFifo(DefaultPath());
+  const ActiveTemplates active = testing::WithoutWaitingOn(DefaultPath(), [&] { return ChooseTemplates(Env()); });
+  EXPECT_EQ(active.source, TemplateSource::kBuiltIn);
+  EXPECT_EQ(active.refusal, DefaultPath() + ": not a regular file (a FIFO)");
+}
+
 TEST_F(ChosenTemplates, ANamedFileWinsAndIsMissedWhenAbsent) {
   PutTable(EncodeTemplateTable(BuiltInTemplateTable()));
   std::string error;
@@ -109,6 +122,17 @@ TEST_F(ChosenTemplates, ANamedFileWinsAndIsMissedWhenAbsent) {
   active = ChooseTemplates(env);
   EXPECT_EQ(active.source, TemplateSource::kBuiltIn);
   EXPECT_NE(active.refusal.find("gone.bin"), std::string::npos);
+}
+
+TEST_F(ChosenTemplates, TheStartRemovesWhatAKilledEnrolmentLeftBesideTheTable) {
+  PutTable(EncodeTemplateTable(Reversed()));
+  const pid_t killed = ::fork();
+  if (killed == 0) ::_exit(0);
+  ::waitpid(killed, nullptr, 0);
+  const std::string left = dir.Write("orvane/voice_templates.bin.tmp." + std::to_string(killed), "half a table");
+  const ActiveTemplates active = ChooseTemplates(Env());
+  EXPECT_EQ(active.source, TemplateSource::kUser);
+  EXPECT_FALSE(std::filesystem::exists(left));
 }
 
 TEST(RecognizedStatus, MarksTheUsersTableOnly) {

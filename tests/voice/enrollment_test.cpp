@@ -148,6 +148,71 @@ TEST(Enrolment, AWordWithoutUsableTakesGivesNoTable) {
   EXPECT_EQ(enrolment.words[8].takes.size(), 2u);
 }
 
+// Enrolment of some of the words: the table keeps the built-in templates of the
+// words without a usable take, or is not made, as the caller asks.
+struct PartialCase {
+  const char* name;
+  std::vector<int> words;  // the words with takes
+  MissingWords missing;
+  bool table;  // whether a table is made
+};
+
+void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.name; }
+
+class PartialEnrolment : public ::testing::TestWithParam<PartialCase> {};
+
+TEST_P(PartialEnrolment, KeepsTheBuiltInTemplatesOfTheOtherWordsOrRefuses) {
+  const PartialCase& c = GetParam();
+  ScratchDir dir;
+  for (int w : c.words)
+    for (int t = 0; t < 2; ++t) dir.Write(TakeFileName(w, std::to_string(t + 1)), Wave16(kTakeRate, WordTake(w, t)));
+  Enrolment enrolment;
+  std::string error;
+  ASSERT_TRUE(EnrolFolder(dir.path(), enrolment, error, c.missing)) << error;
+  EXPECT_EQ(enrolment.WordsWithoutTakes().size(), kCommandWordCount - c.words.size());
+  if (!c.table) {
+    EXPECT_TRUE(enrolment.table.empty());
+    return;
+  }
+  ASSERT_EQ(enrolment.table.size(), static_cast<size_t>(kCommandTemplateCount));
+  const TemplateTable builtIn = BuiltInTemplateTable();
+  for (const EnrolledWord& word : enrolment.words) {
+    const bool enrolled = std::find(c.words.begin(), c.words.end(), word.wordIndex) != c.words.end();
+    EXPECT_EQ(word.used.size(), enrolled ? 4u : 0u);
+    for (int slot = 0; slot < kTemplatesPerWord; ++slot) {
+      const int record = word.wordIndex * kTemplatesPerWord + slot;
+      const CommandTemplate& got = enrolment.table[record];
+      EXPECT_EQ(got.wordIndex, word.wordIndex);
+      const bool sameAsBuiltIn = got.frameCount == builtIn[record].frameCount &&
+                                 std::memcmp(got.values, builtIn[record].values, sizeof got.values) == 0;
+      EXPECT_EQ(sameAsBuiltIn, !enrolled) << "record " << record;
+      if (enrolled) {
+        EXPECT_EQ(got.frameCount, static_cast<int32_t>(word.takes[word.used[slot]].frameCount));
+      }
+    }
+  }
+  // The table recognises a fresh take of each enrolled word.
+  ActiveTemplates templates;
+  templates.table = enrolment.table;
+  templates.source = TemplateSource::kUser;
+  for (int w : c.words) {
+    WaveClip clip;
+    VoiceCommandResult result;
+    const std::string path = dir.Write("fresh.wav", Wave16(kTakeRate, WordTake(w, 7)));
+    ASSERT_EQ(RecognizeVoiceCommand(clip, path, VoicePlayback::kSilent, templates, result), VoiceOutcome::kRecognized);
+    EXPECT_EQ(result.wordIndex, w);
+    EXPECT_EQ(enrolment.words[w].leaveOneOutTried, 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartialEnrolment,
+    ::testing::Values(PartialCase{"ThreeWordsKeepBuiltIn", {3, 17, 40}, MissingWords::kKeepBuiltIn, true},
+                      PartialCase{"ThreeWordsRefused", {3, 17, 40}, MissingWords::kRefuse, false},
+                      // A table of none of the user's takes would only copy the built-in one.
+                      PartialCase{"NoWordKeepBuiltIn", {}, MissingWords::kKeepBuiltIn, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Enrolment, AFolderThatCannotBeListedIsAnError) {
   Enrolment enrolment;
   std::string error;

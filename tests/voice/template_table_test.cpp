@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/platform/recording_file_operations.h"
+#include "tests/support/fifo.h"
 #include "tests/voice/wave_fixtures.h"
 
 namespace orvane {
@@ -95,18 +103,66 @@ TEST_P(DamagedTemplateTable, IsRefusedNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedTemplateTable, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TemplateTable, MissingFileAndUnwritableTableSayWhich) {
+// A FIFO would hold the reader (the device's window froze on one); a folder reads as nothing.
+TEST(TemplateTable, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  ScratchDir dir;
+  const std::string fifo = testing::MakeFifo(dir.path() + "/table.bin");
+  TemplateTable table;
+  std::string error;
+  EXPECT_FALSE(testing::WithoutWaitingOn(fifo, [&] { return LoadTemplateTable(fifo, table, error); }));
+  EXPECT_EQ(error, fifo + ": not a regular file (a FIFO)");
+  EXPECT_FALSE(LoadTemplateTable(dir.path(), table, error));
+  EXPECT_EQ(error, dir.path() + ": Is a directory");
+}
+
+TEST(TemplateTable, MissingFileAndUnwritableTableSayWhichAndWhy) {
   ScratchDir dir;
   TemplateTable table;
   std::string error;
   EXPECT_FALSE(LoadTemplateTable(dir.path() + "/none.bin", table, error));
-  EXPECT_NE(error.find(dir.path() + "/none.bin"), std::string::npos);
+  EXPECT_EQ(error, dir.path() + "/none.bin: No such file or directory");
 
   EXPECT_FALSE(WriteTemplateTable(dir.path() + "/short.bin", TemplateTable(3), error));
   EXPECT_NE(error.find("short.bin"), std::string::npos);
   EXPECT_FALSE(std::ifstream(dir.path() + "/short.bin").good()) << "nothing written";
   EXPECT_FALSE(WriteTemplateTable(dir.path() + "/no/such/dir.bin", BuiltInTemplateTable(), error));
   EXPECT_NE(error.find("dir.bin"), std::string::npos);
+  EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
+}
+
+// What a power cut must not undo: the table's bytes reach the disk before its name does, and
+// the name before the table counts as written.
+TEST(TemplateTable, IsSyncedBeforeItReplacesTheOldOneAndTheFolderAfter) {
+  ScratchDir dir;
+  const std::string path = dir.path() + "/table.bin";
+  const std::string temp = path + ".tmp." + std::to_string(::getpid());
+  testing::RecordingFileOperations files;
+  std::string error;
+  ASSERT_TRUE(WriteTemplateTable(path, BuiltInTemplateTable(), error, files)) << error;
+  const int synced = files.Last("sync", temp), renamed = files.First("rename", temp);
+  ASSERT_GE(renamed, 0);
+  EXPECT_EQ(files.calls[renamed].to, path);
+  EXPECT_GT(synced, files.Last("write", temp)) << "the table is not synced after its last write";
+  EXPECT_LT(synced, renamed) << "the table is renamed before it is synced";
+  EXPECT_GT(files.Last("sync", dir.path()), renamed) << "the folder is not synced after the rename";
+}
+
+TEST(TemplateTable, AFullDiskKeepsTheOldTableAndSaysWhy) {
+  ScratchDir dir;
+  const std::string path = dir.path() + "/table.bin";
+  std::string error;
+  ASSERT_TRUE(WriteTemplateTable(path, BuiltInTemplateTable(), error)) << error;
+  const std::vector<uint8_t> before = FileBytes(path);
+  testing::RecordingFileOperations files;
+  files.refuse = [](const testing::RecordingFileOperations::Call& call) { return call.what == "write" ? ENOSPC : 0; };
+  TemplateTable other = BuiltInTemplateTable();
+  std::reverse(other.begin(), other.end());
+  EXPECT_FALSE(WriteTemplateTable(path, other, error, files));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+      << "a temporary file is left";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fifo.h"
 #include "tests/voice/fake_audio_output.h"
 #include "tests/voice/wave_fixtures.h"
 #include "codepage/gbk.h"
@@ -50,6 +51,15 @@ TEST_F(VoiceCommandFiles, LoadFailure) {
   EXPECT_EQ(RecognizeVoiceCommand(m_clip, m_dir.path() + "/none.wav", VoicePlayback::kPlayWhenLoaded, m_result),
             VoiceOutcome::kLoadFailed);
   EXPECT_STREQ(VoiceOutcomeMessage(VoiceOutcome::kLoadFailed), "Failed to load the file");
+  EXPECT_EQ(m_output.opens, 0);
+}
+
+// A FIFO chosen in the pane's file dialog would hold the device's key for ever.
+TEST_F(VoiceCommandFiles, AFifoIsRefusedWithoutWaiting) {
+  const std::string fifo = testing::MakeFifo(m_dir.path() + "/word.wav");
+  EXPECT_EQ(testing::WithoutWaitingOn(
+                fifo, [&] { return RecognizeVoiceCommand(m_clip, fifo, VoicePlayback::kPlayWhenLoaded, m_result); }),
+            VoiceOutcome::kLoadFailed);
   EXPECT_EQ(m_output.opens, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileSystemModel>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,6 +46,25 @@ TEST(UserPrompts, InstalledPromptsAnswerAndGiveBackThePreviousOnes) {
     EXPECT_FALSE(Prompts().OpenFile(nullptr, {}, &path));  // nothing queued: cancelled
   }
   EXPECT_EQ(&Prompts(), outer);
+}
+
+// The settings file follows the one rule of the user's folders (platform/user_folders.h), a
+// relative XDG_CONFIG_HOME ignored, and holds what is remembered there.
+TEST(UserSettings, KeptInTheUsersSettingsFolder) {
+  QTemporaryDir home, files;
+  const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toLocal8Bit());
+  for (const QByteArray& config : {QByteArray("relative/config"), QByteArray()}) {
+    SCOPED_TRACE(config.toStdString());
+    qputenv("XDG_CONFIG_HOME", config);
+    EXPECT_EQ(UserSettings()->fileName(), home.filePath(QStringLiteral(".config/orvane/trovik.conf")));
+  }
+  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("xdg")).toLocal8Bit());
+  RememberFolderOf(files.filePath(QStringLiteral("photo.jpg")));
+  EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("xdg/orvane/trovik.conf"))));
+  EXPECT_EQ(LastUsedFolder(), files.path());
+  qputenv("HOME", savedHome);
+  qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 // Qt's dialogs as the person meets them: each is opened, looked at and closed by the test.

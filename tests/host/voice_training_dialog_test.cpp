@@ -1,4 +1,4 @@
-#include "panes/voice_training_dialog.h"
+#include "host/voice_training_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +137,30 @@ TEST_F(TrainingDialogTest, NoMicrophoneIsAMessage) {
   EXPECT_EQ(dialog.TakesOf(0), 0);
   dialog.Poll();  // harmless
   EXPECT_FALSE(dialog.BuildTable());
+}
+
+TEST_F(TrainingDialogTest, AFolderOrTableThatCannotBeMadeIsNamedWithTheSystemsReason) {
+  // A file where the data folder should be: no take can be kept.
+  const std::string file = userData.Write("file", "not a folder");
+  VoiceTrainingDialog blocked(&input, &output, {file, "", ""});
+  input.recordings.push_back(WordTake(0, 0));
+  RecordTake(blocked);
+  EXPECT_EQ(blocked.TakesOf(0), 0);
+  const std::string status = blocked.statusText().toStdString();
+  EXPECT_NE(status.find(file + "/orvane/voice"), std::string::npos) << status;
+  EXPECT_NE(status.find("Not a directory"), std::string::npos) << status;
+
+  // Every word has its take, but a folder stands where the table should be written.
+  std::filesystem::create_directories(userData.path() + "/data/orvane");
+  ScratchDir takes;
+  WriteTakes(takes, 1);
+  std::filesystem::create_directory_symlink(takes.path(), userData.path() + "/data/orvane/voice");
+  const std::string table = userData.path() + "/table.bin";
+  std::filesystem::create_directory(table);
+  VoiceTrainingDialog dialog(&input, &output, {userData.path() + "/data", "", table});
+  EXPECT_FALSE(dialog.BuildTable());
+  const std::string refused = dialog.statusText().toStdString();
+  EXPECT_NE(refused.find(table + ": cannot be written: Is a directory"), std::string::npos) << refused;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "panes/voice_training_dialog.h"
+#include "host/voice_training_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,6 +108,14 @@ QString VoiceTrainingDialog::wordText() const { return m_wordLabel->text(); }
 
 void VoiceTrainingDialog::ShowStatus(const QString& text) { m_statusLabel->setText(text); }
 
+bool VoiceTrainingDialog::MakeFolderFor(const std::string& folder) {
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::create_directories(folder, ec) || !ec) return true;
+  ShowStatus(QStringLiteral("%1: the folder cannot be made: %2")
+                 .arg(QString::fromStdString(folder), QString::fromStdString(ec.message())));
+  return false;
+}
+
 void VoiceTrainingDialog::ShowWord(int wordIndex) {
   if (m_recording || wordIndex < 0 || wordIndex >= kCommandWordCount) return;
   m_word = wordIndex;
@@ -169,11 +177,10 @@ void VoiceTrainingDialog::FinishRecording() {
     UpdateButtons();
     return;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(m_takesFolder, ec);
   std::string error;
-  if (!WriteMonoWave16(TakePath(m_word, m_recordingTake), kRecordingRate, m_recorder.samples(), error)) {
-    ShowStatus(QString::fromStdString(error));
+  if (!MakeFolderFor(m_takesFolder) ||
+      !WriteMonoWave16(TakePath(m_word, m_recordingTake), kRecordingRate, m_recorder.samples(), error)) {
+    if (!error.empty()) ShowStatus(QString::fromStdString(error));
     UpdateButtons();
     return;
   }
@@ -206,8 +213,7 @@ bool VoiceTrainingDialog::BuildTable() {
                    .arg(missing.size()));
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(m_tablePath).parent_path(), ec);
+  if (!MakeFolderFor(std::filesystem::path(m_tablePath).parent_path().string())) return false;
   if (!WriteTemplateTable(m_tablePath, enrolment.table, error)) {
     ShowStatus(QString::fromStdString(error));
     return false;

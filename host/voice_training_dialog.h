@@ -60,6 +60,9 @@ class VoiceTrainingDialog : public QDialog {
   void StartRecording(int take);
   void FinishRecording();
   void ShowStatus(const QString& text);
+  // Makes folder (and those above it) for a file to be kept there; false, with a message naming
+  // the folder and the system's reason, when it cannot be made.
+  bool MakeFolderFor(const std::string& folder);
   void UpdateButtons();
 
   AudioInput* m_input;
