@@ -5,8 +5,7 @@
 //                           point to edit; a file already there is kept, never overwritten
 //   orvane data check DIR   checks each data file DIR holds as the device would: "PATH: ok" or its
 //                           first problems; exit status 1 on any
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "facedetect/active_face_model.h"
 #include "platform/data_file.h"
 #include "platform/data_folder.h"
+#include "platform/durable_file.h"
 #include "textentry/active_input_tables.h"
 
 namespace orvane::cli {
@@ -46,26 +46,14 @@ int ShowFilesInUse() {
   return 0;
 }
 
-// Creates `path` with `bytes`, never over a file that is there. Empty, or why not.
+// Writes `path` whole (durable_file.h: never half a file, which a reader could take for a short
+// table), but never over a file that is there: that may be the person's edits. Empty, or why not.
 std::string WriteNewFile(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == EEXIST) return path + ": kept as it is (the file is there; remove it to export it again)";
-    return path + ": " + std::strerror(errno);
-  }
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    written += static_cast<size_t>(n);
-  }
-  const int writeError = written < bytes.size() ? errno : 0;
-  const bool closed = ::close(fd) == 0;
-  if (writeError == 0 && closed) return "";
-  // Half a file would be read as the user's table: none is better.
-  ::unlink(path.c_str());
-  return path + ": " + std::strerror(writeError != 0 ? writeError : EIO);
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0)
+    return path + ": kept as it is (the file is there; remove it to export it again)";
+  const int error = WriteFileDurably(path, bytes);
+  return error == 0 ? "" : path + ": " + std::strerror(error);
 }
 
 int Export(const std::string& dir) {
