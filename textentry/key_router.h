@@ -1,6 +1,7 @@
 // The code behind SendKey: decides what each key means in the current
 // text-entry state, edits the screen through TextTarget, keeps the status
-// line current, and matches pinyin against the built-in tables.
+// line current, and matches pinyin against the input tables (the built-in ones, or those read from
+// the data folder: active_input_tables.h).
 //
 // The router knows no widgets: panes, the face engine and the top-level
 // window are reached through DeviceServices.
