@@ -84,8 +84,9 @@ TEST_F(DataCommand, ExportWritesTheTreesFilesAndNeverOverwrites) {
   EXPECT_EQ(Read(dir + "/words2.txt"), "一般\n");
 }
 
-// A character moved to the front of its syllable's row is offered first, through --data, through
-// ORVANE_DATA and from the user's data folder; without the file the built-in row is back.
+// A character moved to the front of its syllable's row is offered first (and painted so in the
+// screenshot), through --data, through ORVANE_DATA and from the user's data folder; without the file
+// the built-in row is back.
 TEST_F(DataCommand, AnEditedSyllableRowIsWhatKeysOffer) {
   const std::string dir = Exported(scratch);
   std::string syllables = Read(dir + "/syllables.txt");
@@ -100,6 +101,12 @@ TEST_F(DataCommand, AnEditedSyllableRowIsWhatKeysOffer) {
   const std::string builtin = "\"status\": \"　汉语全拼: zhong|1中 2重 3种 4钟 5肿 6众 7终 8盅 9忠 0仲 \"";
   EXPECT_EQ(LastStatus(RunOrvane(keys).out), builtin);
   EXPECT_EQ(LastStatus(RunOrvane("--data " + dir + keys).out), edited);
+  // The screenshot paints the device as the keys left it, with the same tables.
+  const std::string shot = " keys --screenshot " + scratch.Path("shot.png") + " @ Z H O N G";
+  ASSERT_EQ(RunOrvane(shot).exitCode, 0);
+  const std::string builtinShot = Read(scratch.Path("shot.png"));
+  ASSERT_EQ(RunOrvane("--data " + dir + shot).exitCode, 0);
+  EXPECT_NE(Read(scratch.Path("shot.png")), builtinShot);
   {
     DataEnvironment data(dir);
     EXPECT_EQ(LastStatus(RunOrvane(keys).out), edited);
