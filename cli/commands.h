@@ -19,6 +19,7 @@ int RunDetect(int argc, char** argv);
 int RunRecognize(int argc, char** argv);
 int RunEnroll(int argc, char** argv);
 int RunEvaluate(int argc, char** argv);
+int RunData(int argc, char** argv);
 int RunRemote(int argc, char** argv);
 
 }  // namespace orvane::cli

@@ -16,6 +16,7 @@
 
 #include "cli/command_reports.h"
 #include "cli/commands.h"
+#include "cli/device_data.h"
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
 #include "facedetect/face_command.h"
@@ -106,7 +107,7 @@ int Detect(int argc, char** argv) {
   }
   KeepQtNoticesQuiet();
 
-  FaceEngine engine;
+  FaceEngine engine(CommandFaceModel("detect"));
   engine.SetWorkerPriority(FaceEngine::WorkerPriority::kNormal);  // nothing here waits on a window
   FaceReport report;
   report.Attach(engine);

@@ -1,6 +1,8 @@
 #include "cli/device_screenshot.h"
 
 #include "control/orvane_ctrl.h"
+#include "platform/data_folder.h"
+#include "textentry/active_input_tables.h"
 #include "textentry/device_keys.h"
 
 namespace orvane::cli {
@@ -20,6 +22,8 @@ QImage RenderDevice(const NextKey& next) {
   COrvaneCtrl ctrl;
   ctrl.SetPane(Pane::kFace, new UnpaintedPane);
   ctrl.SetPane(Pane::kVoice, new UnpaintedPane);
+  // The tables the headless keys were pressed with (their refusals were told there).
+  ctrl.SetInputTables(LoadInputTables(FindDataFolder()).tables);
   ctrl.resize(kDeviceScreenWidth, kDeviceScreenHeight);
   for (std::string key, file; next(key, file);) {
     const std::optional<Pane> pane = PaneOfKey(key);

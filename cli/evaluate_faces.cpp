@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/device_data.h"
 #include "cli/evaluate.h"
 #include "cli/evaluation_spread.h"
 #include "cli/face_evaluation.h"
@@ -182,6 +183,8 @@ int RunEvaluateFaces(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const int jobs = JobsToRun(spread);
   std::vector<std::unique_ptr<FaceEngine>> engines(static_cast<size_t>(jobs));
+  // One face model for every engine, read (and any refusal told) before the jobs start.
+  const std::shared_ptr<const FaceModel> model = reference ? nullptr : CommandFaceModel("evaluate");
   ProgressBar progress("faces", static_cast<int>(listed.size()));
   int done = 0;
   const Clock::time_point started = Clock::now();
@@ -197,7 +200,7 @@ int RunEvaluateFaces(int argc, char** argv) {
         } else {
           std::unique_ptr<FaceEngine>& engine = engines[static_cast<size_t>(job)];
           if (!engine) {
-            engine = std::make_unique<FaceEngine>();
+            engine = std::make_unique<FaceEngine>(model);
             engine->SetWorkerPriority(FaceEngine::WorkerPriority::kNormal);
           }
           detection = DetectFaces(*engine, path);

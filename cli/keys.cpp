@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/device_data.h"
 #include "cli/headless_device.h"
 #include "cli/json.h"
 #include "cli/screenshot_module.h"
@@ -108,6 +109,7 @@ class Session {
  public:
   Session(KeySource& source, bool trace)
       : m_source(source), m_trace(trace), m_device(m_status), m_router(m_screen, m_status, m_device) {
+    m_router.SetTables(CommandInputTables("keys"));
     m_router.UpdateStatusLine();
   }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cli/commands.h"
+#include "cli/device_data.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ const Command kCommands[] = {
      "                                   drive a running trovik on the session bus: press keys, print\n"
      "                                   its screen, open a photograph or recording, save a picture of\n"
      "                                   the window, print a line per change of the screen"},
+    {"data", orvane::cli::RunData,
+     "data [export DIR | check DIR]\n"
+     "                                   which data files are in use; write the built-in ones; check a folder"},
 };
 
 // What each key of the device does; the key router decides it by the state it is in.
@@ -66,6 +70,7 @@ constexpr const char* kKeyHelp =
 void PrintUsage(FILE* to) {
   std::fputs("usage: orvane COMMAND ARGS...\n", to);
   for (const Command& c : kCommands) std::fprintf(to, "  orvane %s\n", c.usage);
+  std::fputs("  orvane --data DIR COMMAND ARGS...  any command with DIR as its data folder (as ORVANE_DATA)\n", to);
   std::fputs("  orvane --help | -h               show this help\n", to);
   std::fputs("  orvane --version                 show the version\n\n", to);
   std::fputs(kKeyHelp, to);
@@ -74,6 +79,14 @@ void PrintUsage(FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The data folder is the run's, named before the command.
+  if (argc >= 3 && std::strcmp(argv[1], "--data") == 0) {
+    if (!orvane::cli::UseDataFolder(argv[2])) return 1;
+    // The program's name moves up with the rest.
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 2) {
     PrintUsage(stderr);
     return orvane::cli::kUsageError;

@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 
 namespace orvane::gbk {
@@ -167,6 +169,28 @@ Converter& Get(Direction d) {
   return *converters[d];
 }
 
+// The wide characters, compiled in from data/gbk_wide.txt (tools/gbk_wide found them with the
+// conversions above) as a bit a character: a test per character, nothing to work out at start.
+struct CodeRange {
+  char16_t first;
+  char16_t last;
+};
+constexpr CodeRange kWideRanges[] = {
+#include "codepage/gbk_wide.inc"
+};
+constexpr int kBitsPerWord = 64;
+using WideBits = std::array<uint64_t, 0x10000 / kBitsPerWord>;
+
+constexpr WideBits MakeWideBits() {
+  WideBits bits{};
+  for (const CodeRange& range : kWideRanges)
+    for (unsigned c = range.first; c <= range.last; ++c) bits[c / kBitsPerWord] |= uint64_t{1} << (c % kBitsPerWord);
+  return bits;
+}
+constexpr WideBits kWideBits = MakeWideBits();
+
+bool IsWide(char16_t c) { return (kWideBits[c / kBitsPerWord] >> (c % kBitsPerWord)) & 1; }
+
 const std::string_view kQuestionNarrow = "?";
 const std::string_view kQuestionWide("?\0", 2);
 
@@ -196,6 +220,14 @@ std::string Utf16ToUtf8(std::u16string_view wide) {
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   return BytesToU16(Get(kUtf8ToWide).Run(utf8.data(), utf8.size(), Units::kUtf8, kQuestionWide));
+}
+
+bool IsWideCharacter(char16_t c) { return IsWide(c); }
+
+size_t FindNarrowCharacter(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!IsWide(text[i])) return i;
+  return std::u16string_view::npos;
 }
 
 }  // namespace orvane::gbk

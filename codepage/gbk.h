@@ -19,4 +19,11 @@ std::string FromUtf8(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view wide);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 
+// True when `c` has a two-byte form that reads back as `c`: a character the device shows at full
+// width (a Chinese character, a full-width sign). Compiled in (data/gbk_wide.txt), so that a check
+// of every character of a table costs no conversion.
+bool IsWideCharacter(char16_t c);
+// Where the first character of `text` that is not wide stands, or npos when all are.
+size_t FindNarrowCharacter(std::u16string_view text);
+
 }  // namespace orvane::gbk

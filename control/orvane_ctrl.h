@@ -35,6 +35,8 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   // detection runs.
   bool SendKey(std::string_view key) { return m_router.SendKey(key); }
   void Print(std::string_view text) { m_wndScreen->SetText(text); }
+  // The input tables the next key is matched against (textentry/active_input_tables.h).
+  void SetInputTables(std::shared_ptr<const InputTables> tables) { m_router.SetTables(std::move(tables)); }
   // The pane's command on `file` (local 8-bit encoding), as if chosen in its dialog.
   bool OpenFile(Pane which, const std::string& file) { return m_router.OpenFile(which, file); }
 

@@ -22,7 +22,7 @@ constexpr int kPercentDone = 100;
 
 class FaceEngine::Detection {
  public:
-  explicit Detection(FaceEngine& engine) : m_engine(engine) {}
+  explicit Detection(FaceEngine& engine) : m_engine(engine), m_model(engine.model()) {}
 
   void Run() {
     Begin();
@@ -71,7 +71,7 @@ class FaceEngine::Detection {
   }
 
   bool PublishSkinMap() {
-    if (m_skin.FromDibByTable(m_image, m_engine.m_skinTable) < 0) return false;
+    if (m_skin.FromDibByTable(m_image, m_model->skinTable()) < 0) return false;
     const BitmapHandle skinBitmap = m_skin.ToDib();
     if (skinBitmap == nullptr) return false;
     Publish(&FaceEngine::m_skinBitmap, skinBitmap);
@@ -115,7 +115,7 @@ class FaceEngine::Detection {
     if (window.Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h)) < 0) return false;
     window.CopyFrom(m_gray, static_cast<uint32_t>(region.x0), static_cast<uint32_t>(region.y0));
     RegionRect found;
-    if (FindFace(window, &found, m_engine.m_templates, m_engine.m_masks, m_engine.m_tiltModel) < 0) return false;
+    if (FindFace(window, &found, m_model->templates(), m_model->masks(), m_engine.m_tiltModel) < 0) return false;
     face = {found.x0 + region.x0, found.y0 + region.y0, found.x1 + region.x0, found.y1 + region.y0};
     return true;
   }
@@ -153,6 +153,8 @@ class FaceEngine::Detection {
   }
 
   FaceEngine& m_engine;
+  // Kept for the whole detection: a model the engine is given meanwhile waits for the next one.
+  const std::shared_ptr<const FaceModel> m_model;
   DibImage m_image;
   int32_t m_width = 0;
   int32_t m_height = 0;

@@ -17,10 +17,18 @@ constexpr int kWorkerNiceSteps = 5;
 constexpr int kLowestNice = 19;
 }  // namespace
 
-FaceEngine::FaceEngine() {
-  m_skinTable.Build(kBuiltinSkinLevels, kBuiltinSkinCells);
-  m_tiltModel.Build();
-  BuildTemplates();
+FaceEngine::FaceEngine() : FaceEngine(BuiltinFaceModel()) {}
+
+FaceEngine::FaceEngine(std::shared_ptr<const FaceModel> model) : m_model(std::move(model)) { m_tiltModel.Build(); }
+
+void FaceEngine::SetModel(std::shared_ptr<const FaceModel> model) {
+  std::lock_guard hold(m_lock);
+  m_model = std::move(model);
+}
+
+std::shared_ptr<const FaceModel> FaceEngine::model() {
+  std::lock_guard hold(m_lock);
+  return m_model;
 }
 
 FaceEngine::~FaceEngine() {

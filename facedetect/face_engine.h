@@ -1,17 +1,19 @@
-// FaceEngine: finds the faces in one true-colour photograph and marks them. It builds its models
-// once (skin table, tilt model, 24 rotated face templates and weight masks); a detection runs on a
-// worker thread (DetectProc) that publishes three images under the engine's lock and reports its
+// FaceEngine: finds the faces in one true-colour photograph and marks them. It builds its tilt model
+// once and matches against a face model (face_model.h: skin table, 24 rotated face templates and
+// weight masks) it shares; a detection runs on a worker thread (DetectProc) that publishes three images under the engine's lock and reports its
 // progress through two callbacks. The engine knows no widget: whoever shows the results (the face
 // pane, the command-line tool) supplies the callbacks and reads the images under the lock.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "facedetect/face_model.h"
 #include "facedetect/face_patch.h"
 #include "facedetect/region_rect.h"
 #include "facedetect/skin_table.h"
@@ -31,7 +33,7 @@ enum EngineState : int32_t {
 
 class FaceEngine {
  public:
-  static constexpr int kOrientations = 24;
+  static constexpr int kOrientations = kFaceOrientations;
   // Template k shows the face turned by k steps of this many degrees.
   static constexpr int kDegreesPerOrientation = 360 / kOrientations;
   static constexpr uint32_t kMaxRegions = 200;
@@ -51,7 +53,9 @@ class FaceEngine {
   using ResultSink = std::function<void(const std::vector<RegionRect>& regions,
                                         const std::vector<MarkedFace>& faces)>;
 
+  // With the built-in face model.
   FaceEngine();
+  explicit FaceEngine(std::shared_ptr<const FaceModel> model);
   // Waits for a running worker, then releases the bitmaps.
   ~FaceEngine();
   FaceEngine(const FaceEngine&) = delete;
@@ -61,6 +65,9 @@ class FaceEngine {
   // worker draws into them. Hold it with std::lock_guard.
   void lock() { m_lock.lock(); }
   void unlock() { m_lock.unlock(); }
+
+  // The model the next detection matches against; one running keeps the model it began with.
+  void SetModel(std::shared_ptr<const FaceModel> model);
 
   // The worker's priority: below normal in the device, so that its window stays responsive while
   // a detection runs; normal for a tool that only waits for the results, so that it runs at the
@@ -104,8 +111,9 @@ class FaceEngine {
                       const FacePatch masks[kOrientations], const TiltModel& tiltModel,
                       double* bestScore = nullptr);
 
-  const FacePatch* templates() const { return m_templates; }
-  const FacePatch* masks() const { return m_masks; }
+  // The model's; read while no detection runs.
+  const FacePatch* templates() const { return m_model->templates(); }
+  const FacePatch* masks() const { return m_model->masks(); }
   const TiltModel& tiltModel() const { return m_tiltModel; }
 
  private:
@@ -114,13 +122,12 @@ class FaceEngine {
 
   void ShowStatus(const std::string& gbkText) const;
   void Repaint() const;
-  bool BuildTemplates();
+  // The model under the lock, for a detection to keep.
+  std::shared_ptr<const FaceModel> model();
 
   std::mutex m_lock;
-  SkinTable m_skinTable;
+  std::shared_ptr<const FaceModel> m_model;  // guarded by the lock
   TiltModel m_tiltModel;
-  FacePatch m_templates[kOrientations];
-  FacePatch m_masks[kOrientations];
   WorkerPriority m_workerPriority = WorkerPriority::kBelowNormal;
   StatusSink m_status;
   RepaintSink m_repaint;

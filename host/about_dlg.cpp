@@ -8,8 +8,15 @@
 #include "voice/active_templates.h"
 
 namespace orvane {
+namespace {
 
-CTrovikAboutDlg::CTrovikAboutDlg(const QString& busName, QWidget* parent) : QDialog(parent) {
+// Wide enough for a data folder's path under a home folder on one line.
+constexpr int kDataFilesWidth = 560;
+
+}  // namespace
+
+CTrovikAboutDlg::CTrovikAboutDlg(const QString& busName, const QString& dataFiles, QWidget* parent)
+    : QDialog(parent) {
   setWindowTitle(QStringLiteral("About Trovik"));
   auto* layout = new QGridLayout(this);
   auto* icon = new QLabel(this);
@@ -23,15 +30,22 @@ CTrovikAboutDlg::CTrovikAboutDlg(const QString& busName, QWidget* parent) : QDia
   const std::string templates = TemplateTableName(ChooseTemplates(ProcessUserDataEnvironment()));
   auto* table = new QLabel(QStringLiteral("Voice templates: ") + QString::fromStdString(templates), this);
   layout->addWidget(table, 2, 1);
+  auto* data = new QLabel(QStringLiteral("Data files in use:\n") + dataFiles.trimmed(), this);
+  data->setObjectName(QStringLiteral("DataFiles"));
+  data->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Paths and refusals can be long: they wrap rather than widen the box past the screen.
+  data->setWordWrap(true);
+  data->setMinimumWidth(kDataFilesWidth);
+  layout->addWidget(data, 3, 1);
   auto* bus = new QLabel(busName.isEmpty() ? QStringLiteral("Not on the session bus")
                                            : QStringLiteral("On the session bus as ") + busName,
                          this);
   bus->setObjectName(QStringLiteral("BusName"));
   bus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(bus, 3, 1);
+  layout->addWidget(bus, 4, 1);
   auto* keys = new QLabel(QStringLiteral("The keyboard types on the device:\n") + KeyboardMapText(), this);
   keys->setObjectName(QStringLiteral("KeyboardMap"));
-  layout->addWidget(keys, 4, 1);
+  layout->addWidget(keys, 5, 1);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,5 +1,6 @@
 // CTrovikAboutDlg: the About box. It names the voice template table the device answers with, the
-// name the device answers to on the session bus, and the physical keyboard's map.
+// data files it uses (as the device tells them), the name the device answers to on the session
+// bus, and the physical keyboard's map.
 #pragma once
 
 #include <QDialog>
@@ -10,8 +11,9 @@ class CTrovikAboutDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // `busName` is empty when the device is not on the session bus.
-  explicit CTrovikAboutDlg(const QString& busName, QWidget* parent = nullptr);
+  // `busName` is empty when the device is not on the session bus; `dataFiles` is the device's
+  // DataFiles, a line each.
+  CTrovikAboutDlg(const QString& busName, const QString& dataFiles, QWidget* parent = nullptr);
 };
 
 }  // namespace orvane

@@ -136,4 +136,16 @@ HRESULT DeviceClient::OpenFile(Pane pane, const QString& path, QString* why) con
   return hr;
 }
 
+HRESULT DeviceClient::ReloadData(QString* refusals) const {
+  if (!m_value) return E_FAIL;
+  TextSink told;
+  const HRESULT hr = m_value->Call(registration::kDispIdReloadData, nullptr, &told);
+  if (refusals) *refusals = told.value;
+  return hr;
+}
+
+QString DeviceClient::DataFiles() const { return Text(registration::kDispIdDataFiles); }
+
+QString DeviceClient::DataRefusals() const { return Text(registration::kDispIdDataRefusals); }
+
 }  // namespace orvane

@@ -37,6 +37,14 @@ class DeviceClient : public QObject {
   // the person), RPC_E_CALL_REJECTED while a dialog of the device is open, another failure with the
   // reason in `why` for a file no dialog would give (missing, unreadable, not a regular file).
   HRESULT OpenFile(Pane pane, const QString& path, QString* why = nullptr) const;
+  // Reads the device's data folder again. S_OK when every file there was taken; S_FALSE with the
+  // refusals in `refusals` (the tables in use stay for those files; the caller tells the person);
+  // RPC_E_CALL_REJECTED while a dialog of the device is open.
+  HRESULT ReloadData(QString* refusals = nullptr) const;
+  // Which data file of each kind the device uses, a line each.
+  QString DataFiles() const;
+  // The data files refused when the folder was last read, a line each; empty when none was.
+  QString DataRefusals() const;
 
  signals:
   // The client now asks a control.

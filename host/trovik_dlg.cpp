@@ -160,7 +160,7 @@ QPoint CTrovikDlg::KeyboardMenuPoint() const {
 }
 
 void CTrovikDlg::ShowAbout() {
-  CTrovikAboutDlg about(m_bus->serviceName(), this);
+  CTrovikAboutDlg about(m_bus->serviceName(), m_bridge->device()->DataFiles(), this);
   about.exec();
 }
 

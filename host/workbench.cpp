@@ -73,6 +73,12 @@ Workbench::Workbench(QWidget* window, QWebEngineView* view, PageBridge* bridge)
     if (!m_bridge->sendingKey()) m_recorder.AddFile(pane, QFile::encodeName(path).toStdString());
     ShowFileNote();
   });
+  // The data files the device refused as it started: the built-in ones answer for them.
+  connect(m_bridge->device(), &DeviceClient::attachedToDevice, this, [this] {
+    const QString refused = m_bridge->device()->DataRefusals();
+    if (!refused.isEmpty())
+      Tell(QStringLiteral("Refused from the data folder (the built-in files answer for them):\n") + refused);
+  });
   // Drops are taken before the browser view sees them: it would open the file as a page.
   m_window->setAcceptDrops(true);
   qApp->installEventFilter(this);
@@ -92,6 +98,7 @@ void Workbench::AddActions(QMenu* menu) {
     menu->addAction(QStringLiteral("Re&play keys…"), this, &Workbench::ChooseReplay);
   menu->addAction(QStringLiteral("&Save screenshot…"), this, &Workbench::ChooseScreenshot);
   menu->addAction(QStringLiteral("Copy screen &text"), this, &Workbench::CopyScreenText);
+  menu->addAction(QStringLiteral("Reload &data"), this, &Workbench::ReloadData);
 }
 
 bool Workbench::StartRecording(const QString& path) {
@@ -163,6 +170,17 @@ void Workbench::OpenFile(Pane pane, const QString& path) {
     Tell(QStringLiteral("The device is busy with a dialog: %1 was not opened.").arg(path));
   else if (hr != S_OK && !why.isEmpty())
     Tell(why);  // the pane's refusal, or the file that cannot be read
+}
+
+void Workbench::ReloadData() {
+  QString refused;
+  const HRESULT hr = m_bridge->device()->ReloadData(&refused);
+  if (hr == RPC_E_CALL_REJECTED)
+    Tell(QStringLiteral("The device is busy with a dialog: the data folder was not read again."));
+  else if (hr == S_FALSE)
+    Tell(QStringLiteral("Refused from the data folder (what was in use stays for them):\n") + refused);
+  else if (Failed(hr))
+    Tell(QStringLiteral("This device cannot read its data folder again."));
 }
 
 void Workbench::ShowFileNote() {

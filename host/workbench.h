@@ -1,6 +1,7 @@
 // The workbench beside the device window: record and replay key scripts (with the files the panes
-// open), save a picture of the window, copy the screen's text, and open a dropped photograph or
-// recording on the device. It reaches the device only through the control's interface: keys
+// open), save a picture of the window, copy the screen's text, open a dropped photograph or
+// recording on the device, and read the device's data folder again (telling what it refused, then
+// and when the device starts). It reaches the device only through the control's interface: keys
 // through the page bridge, as the page's keys go, the rest through the bridge's DeviceClient.
 #pragma once
 
@@ -49,6 +50,8 @@ class Workbench : public QObject {
   void OpenDroppedFile(const QList<QUrl>& urls);
   // Tells the person `text` in a message over the window, once the call under way has returned.
   void Tell(const QString& text);
+  // Reads the device's data folder again; a file refused is told, and the table in use stays.
+  void ReloadData();
 
   const KeyRecorder& recorder() const { return m_recorder; }
   const KeyPlayer& player() const { return m_player; }

@@ -86,6 +86,11 @@ bool ReadRegularFile(const std::string& path, size_t limit, std::string& bytes, 
   const FileDescriptor file = OpenRegularFile(path, error);
   if (!file.valid()) return false;
   std::string read;
+  // Room for the whole file at once (and the byte a caller asks beyond it), so a large file is not
+  // copied again each time the text grows.
+  struct stat status {};
+  if (::fstat(file.get(), &status) == 0 && status.st_size >= 0)
+    read.reserve(std::min(limit, static_cast<size_t>(status.st_size) + 1));
   while (read.size() < limit) {
     const size_t at = read.size();
     const size_t step = std::min(kReadStep, limit - at);

@@ -44,6 +44,9 @@ inline constexpr int kDispIdPrefixPending = 10;
 inline constexpr int kDispIdPaneShown = 11;
 inline constexpr int kDispIdFileNote = 12;
 inline constexpr int kDispIdDetectionRunning = 13;
+inline constexpr int kDispIdReloadData = 14;
+inline constexpr int kDispIdDataFiles = 15;
+inline constexpr int kDispIdDataRefusals = 16;
 
 // Dispatch IDs of _DKernelEvents.
 inline constexpr int kEventIdScreenChanged = 1;

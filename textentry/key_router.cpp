@@ -27,10 +27,18 @@ KeyRouter::KeyRouter(TextTarget& screen, TextTarget& status, DeviceServices& dev
     : m_screen(screen),
       m_status(status),
       m_device(device),
-      m_syllables(tables.syllables),
-      m_syllableLengths(tables.syllables.rows),
-      m_tables(tables) {
-  for (int i = 0; i < tables.syllables.rows; ++i) m_syllableLengths[i] = U16Length(tables.syllables.values[i]);
+      // Shared without an owner: the caller keeps the tables.
+      m_tables(std::shared_ptr<void>(), &tables),
+      m_syllables(tables.syllables) {
+  SetTables(m_tables);
+}
+
+void KeyRouter::SetTables(std::shared_ptr<const InputTables> tables) {
+  m_tables = std::move(tables);
+  const SyllableTable& syllables = m_tables->syllables;
+  m_syllables = SyllableIndex(syllables);
+  m_syllableLengths.resize(syllables.rows);
+  for (int i = 0; i < syllables.rows; ++i) m_syllableLengths[i] = U16Length(syllables.values[i]);
 }
 
 bool KeyRouter::SendKey(std::string_view key) {
@@ -150,6 +158,7 @@ void KeyRouter::SetInputMode(InputMode mode) {
 }
 
 void KeyRouter::SetCandidates(const char16_t* list, int count, PageWrap wrap, int page) {
+  m_listOwner.reset();
   m_state.m_pCandidates = list;
   m_state.m_nCandidateCount = count;
   m_state.m_bWrapPages = wrap == PageWrap::kWrap ? 1 : 0;
@@ -336,9 +345,10 @@ bool KeyRouter::MatchComposition() {
   }
   const int* rows = m_syllables.Search(s.m_szComposition);
   if (!rows) return false;
-  const SyllableTable& table = m_tables.syllables;
+  const SyllableTable& table = m_tables->syllables;
   if (rows[1] == 0) {
     SetCandidates(table.values[rows[0]], m_syllableLengths[rows[0]]);
+    m_listOwner = m_tables;
   } else {
     // Merge: the first character of every row in result order, then the
     // second of every row, and so on, up to the buffer's 50 characters.
@@ -375,15 +385,15 @@ void KeyRouter::LookupAssociates() {
     int removed = RemoveDuplicates(s.m_wszCandidateBuf, c, written);
     c += written - removed;
   };
-  if (a >= 3) step(3, m_tables.words4);
+  if (a >= 3) step(3, m_tables->words4);
   if (a >= 2) {
-    step(2, m_tables.words3);
-    step(2, m_tables.words4);
+    step(2, m_tables->words3);
+    step(2, m_tables->words4);
   }
   if (a >= 1) {
-    step(1, m_tables.words2);
-    step(1, m_tables.words3);
-    step(1, m_tables.words4);
+    step(1, m_tables->words2);
+    step(1, m_tables->words3);
+    step(1, m_tables->words4);
   }
   if (c > 0) {
     SetCandidates(s.m_wszCandidateBuf, c);

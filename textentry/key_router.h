@@ -1,11 +1,13 @@
 // The code behind SendKey: decides what each key means in the current
 // text-entry state, edits the screen through TextTarget, keeps the status
-// line current, and matches pinyin against the built-in tables.
+// line current, and matches pinyin against the input tables (the built-in ones, or those read from
+// the data folder: active_input_tables.h).
 //
 // The router knows no widgets: panes, the face engine and the top-level
 // window are reached through DeviceServices.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +28,15 @@ enum class PageWrap { kStop, kWrap };
 
 class KeyRouter {
  public:
+  // `tables` must outlive the router (the built-in ones do), unless SetTables replaces them.
   KeyRouter(TextTarget& screen, TextTarget& status, DeviceServices& device,
             const InputTables& tables = BuiltinInputTables());
   KeyRouter(const KeyRouter&) = delete;
   KeyRouter& operator=(const KeyRouter&) = delete;
+
+  // The tables the next key is matched against (call between keys). The router shares their
+  // owner; a candidate list open from the tables before stays readable until it is replaced.
+  void SetTables(std::shared_ptr<const InputTables> tables);
 
   // One key code from the device's page: only its first character counts, and
   // its second after '$'. False when the key was dropped: keys wait for nobody
@@ -88,9 +95,11 @@ class KeyRouter {
   TextTarget& m_status;
   DeviceServices& m_device;
   KeyRouterState m_state;
+  std::shared_ptr<const InputTables> m_tables;
   SyllableIndex m_syllables;
   std::vector<int32_t> m_syllableLengths;  // characters of each syllable value, counted once
-  const InputTables& m_tables;
+  // What m_state.m_pCandidates points into when that is a table's row: kept while the list shows.
+  std::shared_ptr<const InputTables> m_listOwner;
 };
 
 }  // namespace orvane

@@ -1,39 +1,25 @@
 #include "textentry/word_lookup.h"
 
 #include "textentry/midpoint_search.h"
+#include "textentry/word_order.h"
 
 namespace orvane {
-namespace {
-
-// Compares the first n characters as the tables are sorted: by the bytes of
-// their UTF-16 little-endian form, unsigned, low byte first.
-int CompareLeBytes(const char16_t* a, const char16_t* b, int n) {
-  for (int i = 0; i < n; ++i) {
-    unsigned lowA = a[i] & 0xFF, lowB = b[i] & 0xFF;
-    if (lowA != lowB) return lowA < lowB ? -1 : 1;
-    unsigned highA = a[i] >> 8, highB = b[i] >> 8;
-    if (highA != highB) return highA < highB ? -1 : 1;
-  }
-  return 0;
-}
-
-}  // namespace
 
 int LookupNext(int n, const char16_t* key, const WordTable& table, char16_t* dst, int room) {
   if (room == 0) return 0;
   const char16_t* const* words = table.words;
-  const SearchHit hit = MidpointSearch(table.count, [&](int i) { return CompareLeBytes(key, words[i], n); });
+  const SearchHit hit = MidpointSearch(table.count, [&](int i) { return CompareWordLeads(key, words[i], n); });
   if (hit.comparison != 0) return 0;
   const int mid = hit.row;
 
   int written = 0;
   dst[written++] = words[mid][n];
   if (written == room) return written;
-  for (int j = mid - 1; j >= 0 && CompareLeBytes(words[j], key, n) == 0; --j) {
+  for (int j = mid - 1; j >= 0 && CompareWordLeads(words[j], key, n) == 0; --j) {
     dst[written++] = words[j][n];
     if (written == room) return written;
   }
-  for (int j = mid + 1; j < table.count && CompareLeBytes(words[j], key, n) == 0; ++j) {
+  for (int j = mid + 1; j < table.count && CompareWordLeads(words[j], key, n) == 0; ++j) {
     dst[written++] = words[j][n];
     if (written == room) return written;
   }

@@ -14,6 +14,7 @@
 #include "platform/regular_file.h"
 #include "registration/identity.h"
 #include "registration/module_state.h"
+#include "varnock/device_data.h"
 #include "varnock/prop_sheet.h"
 
 namespace orvane::varnock {
@@ -49,6 +50,10 @@ class ControlObject final : public com::IDispatchString,
  public:
   ControlObject() : m_ctrl(NewDevice()) {
     registration::ObjectCreated();
+    // The data folder's files in place of the built-in ones; what was refused the host may ask
+    // (DataRefusals) and tell the person.
+    m_data.Read();
+    m_data.ApplyTo(*m_ctrl);
     m_heardScreen = m_ctrl->screen()->buffer().text();
     m_heardStatus = m_ctrl->statusLine()->buffer().text();
     QObject::connect(m_ctrl, &COrvaneCtrl::fileOpened, m_ctrl,
@@ -115,6 +120,9 @@ class ControlObject final : public com::IDispatchString,
       case registration::kDispIdPaneShown: return Answer(state.m_bPaneShown);
       case registration::kDispIdFileNote: return Give(value, Utf16(m_fileNote));
       case registration::kDispIdDetectionRunning: return Answer(m_ctrl->IsDetectionRunning());
+      case registration::kDispIdReloadData: return Command([&] { return ReloadData(value); });
+      case registration::kDispIdDataFiles: return Give(value, Utf16(QString::fromStdString(m_data.Description())));
+      case registration::kDispIdDataRefusals: return Give(value, Utf16(QString::fromStdString(m_data.refusals())));
       default: return DISP_E_MEMBERNOTFOUND;
     }
   }
@@ -192,6 +200,16 @@ class ControlObject final : public com::IDispatchString,
     return S_FALSE;
   }
 
+  // Read between keys: a command never runs inside another, a key included. A file refused leaves
+  // the table in use for it; the refusals go back as the value, for the caller to tell.
+  HRESULT ReloadData(com::IValueSink* value) {
+    const std::string refusals = m_data.Read();
+    m_data.ApplyTo(*m_ctrl);
+    if (refusals.empty()) return S_OK;
+    Give(value, Utf16(QString::fromStdString(refusals)));
+    return S_FALSE;
+  }
+
   static HRESULT Give(com::IValueSink* value, const std::u16string& text) {
     if (value) value->Put(text.c_str(), static_cast<int32_t>(text.size()));
     return S_OK;
@@ -240,6 +258,7 @@ class ControlObject final : public com::IDispatchString,
   std::string m_heardScreen;
   std::string m_heardStatus;
   QString m_fileNote;
+  DeviceData m_data;
 };
 
 }  // namespace

@@ -178,6 +178,18 @@ def main():
 
     def face_input(width, height, top_down, pixel):
         return bytes([width - 1, height - 1, int(top_down)]) + pixel * (width * height)
+    # The first byte picks the file: 0 syllables.txt, 1 to 3 words2 to words4.txt, 4 a face
+    # bitmap, 5 skin_cells.txt.
+    syllables = (ROOT / "textentry" / "data" / "syllables.txt").read_bytes()
+    write("data_files_fuzz", "syllables.txt", b"\x00" + syllables)
+    write("data_files_fuzz", "syllables_cut.txt", b"\x00" + syllables[:200])
+    write("data_files_fuzz", "words2.txt", b"\x01" + "一般\r\n一半\n\n中国\n".encode())
+    write("data_files_fuzz", "words3_unsorted.txt", b"\x02" + "中国人\n一刀切\n".encode())
+    write("data_files_fuzz", "words4_bom.txt", b"\x03\xef\xbb\xbf" + "一言一行".encode())
+    write("data_files_fuzz", "face_mask_202.bmp", b"\x04" + (ROOT / "resources" / "face_mask_202.bmp").read_bytes())
+    write("data_files_fuzz", "skin_cells.txt", b"\x05" + b"61765\n61830\r\n\n262143\n")
+    write("data_files_fuzz", "skin_cells_descending.txt", b"\x05" + b"5\n4\n")
+
     write("face_engine_fuzz", "skin_24x24.bin", face_input(24, 24, False, bytes((120, 150, 220))))
     write("face_engine_fuzz", "gray_8x5_top_down.bin", face_input(8, 5, True, bytes((128, 128, 128))))
     write("face_engine_fuzz", "pixel_1x1.bin", face_input(1, 1, False, b"\xff\xff\xff"))

@@ -263,7 +263,8 @@ TEST_F(WorkbenchWindow, MenuEntriesSayWhatTheyWillDo) {
     return texts;
   };
   const QStringList idle = {QStringLiteral("Record keys…"), QStringLiteral("Replay keys…"),
-                            QStringLiteral("Save screenshot…"), QStringLiteral("Copy screen text")};
+                            QStringLiteral("Save screenshot…"), QStringLiteral("Copy screen text"),
+                            QStringLiteral("Reload data")};
   EXPECT_EQ(entries(), idle);
   ASSERT_TRUE(dlg.workbench()->StartRecording(folder.filePath(QStringLiteral("a.keys"))));
   EXPECT_EQ(entries().first(), QStringLiteral("Stop recording"));

@@ -197,8 +197,8 @@ TEST_F(ControlInterface, EveryMemberTheTypeLibraryListsAnswers) {
       ++members;
     }
   }
-  EXPECT_EQ(members, kDispIdDetectionRunning);
-  EXPECT_EQ(m_value->Call(kDispIdDetectionRunning + 1, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(members, kDispIdDataRefusals);
+  EXPECT_EQ(m_value->Call(kDispIdDataRefusals + 1, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
 }
 
 TEST_F(ControlInterface, EventsTellEachChangeOnceUntilUnadvised) {

@@ -19,20 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/utf8.h"
+
 namespace {
 
 enum class Column { kInt, kUtf8, kUtf16 };
 
 constexpr int kBytesPerLine = 24;
-constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char16_t kHighSurrogate = 0xD800;
-constexpr char16_t kLowSurrogate = 0xDC00;
-constexpr int kSurrogateBits = 10;
-constexpr char32_t kSurrogateMask = 0x3FF;
-constexpr char32_t kLastSurrogate = 0xDFFF;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
-// The smallest code point that needs a sequence of 1 + index bytes.
-constexpr char32_t kSmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
 
 struct Options {
   std::string format;
@@ -57,38 +50,6 @@ std::optional<std::vector<Column>> ParseColumns(const std::string& format) {
   }
   if (columns.empty()) return std::nullopt;
   return columns;
-}
-
-bool DecodeUtf8(std::string_view s, std::u16string& out) {
-  out.clear();
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char lead = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    size_t extra;
-    if (lead < 0x80) { cp = lead; extra = 0; }
-    else if ((lead & 0xE0) == 0xC0) { cp = lead & 0x1F; extra = 1; }
-    else if ((lead & 0xF0) == 0xE0) { cp = lead & 0x0F; extra = 2; }
-    else if ((lead & 0xF8) == 0xF0) { cp = lead & 0x07; extra = 3; }
-    else return false;
-    if (i + extra >= s.size() && extra > 0) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const unsigned char next = static_cast<unsigned char>(s[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    i += 1 + extra;
-    // Overlong forms, surrogates and code points beyond Unicode are no characters.
-    const bool surrogate = cp >= kHighSurrogate && cp <= kLastSurrogate;
-    if (cp < kSmallestOfLength[extra] || surrogate || cp > kLastCodePoint) return false;
-    if (cp >= kFirstSupplementary) {
-      cp -= kFirstSupplementary;
-      out.push_back(static_cast<char16_t>(kHighSurrogate + (cp >> kSurrogateBits)));
-      out.push_back(static_cast<char16_t>(kLowSurrogate + (cp & kSurrogateMask)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
-  return true;
 }
 
 // Every unit escaped, so no character of the file can end the literal or be read differently.
@@ -136,7 +97,7 @@ bool Field(std::string_view field, Column column, std::string& out) {
       return true;
     case Column::kUtf16: {
       std::u16string units;
-      if (!DecodeUtf8(field, units)) return false;
+      if (!orvane::utf8::AppendUtf16(field, units)) return false;
       out += Utf16Literal(units);
       return true;
     }

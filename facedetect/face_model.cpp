@@ -1,7 +1,9 @@
-// The 24 rotated templates and masks, built once from the compiled-in bitmaps 201 and 202.
+// The face model: the skin table and the 24 rotated templates and masks, built once from bitmaps
+// 201 and 202 and the skin cells.
+#include "facedetect/face_model.h"
+
 #include <cstring>
 
-#include "facedetect/face_engine.h"
 #include "facedetect/face_model_bitmaps.h"
 #include "facedetect/gray_image.h"
 #include "imaging/bmp_layout.h"
@@ -13,13 +15,14 @@ namespace {
 
 // Templates and masks are the 19 x 19 middle of the turned bitmaps, which leave room to turn.
 constexpr uint32_t kPatchOffset = 10;
+constexpr int kDegreesPerOrientation = 360 / kFaceOrientations;
 
 uint32_t ReadU32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-bool GrayFromResource(const uint8_t* bytes, size_t size, GrayImage& gray) {
+bool GrayFromBitmapFile(const std::string& bytes, GrayImage& gray) {
   DibImage dib;
-  if (!LoadBitmapResource(bytes, size, dib)) return false;
+  if (!LoadBitmapResource(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), dib)) return false;
   return gray.FromDib(dib) >= 0;
 }
 
@@ -43,16 +46,20 @@ bool LoadBitmapResource(const uint8_t* bytes, size_t size, DibImage& image) {
   return true;
 }
 
-bool FaceEngine::BuildTemplates() {
+bool FaceModel::Build(const std::string& templateBmp, const std::string& maskBmp, const int32_t* skinCells) {
+  return m_skinTable.Build(kBuiltinSkinLevels, skinCells) && BuildTemplates(templateBmp, maskBmp);
+}
+
+bool FaceModel::BuildTemplates(const std::string& templateBmp, const std::string& maskBmp) {
   GrayImage face;
   GrayImage mask;
-  if (!GrayFromResource(kFaceTemplateBitmap, kFaceTemplateBitmapSize, face)) return false;
-  if (!GrayFromResource(kFaceMaskBitmap, kFaceMaskBitmapSize, mask)) return false;
+  if (!GrayFromBitmapFile(templateBmp, face)) return false;
+  if (!GrayFromBitmapFile(maskBmp, mask)) return false;
   GrayImage turnedFace;
   GrayImage turnedMask;
   if (turnedFace.Create(face.width(), face.height()) < 0) return false;
   if (turnedMask.Create(mask.width(), mask.height()) < 0) return false;
-  for (int k = 0; k < kOrientations; ++k) {
+  for (int k = 0; k < kFaceOrientations; ++k) {
     // RotateInto turns by minus its angle, so template k shows the face turned by k steps.
     const float angle = -static_cast<float>(kDegreesPerOrientation) * static_cast<float>(k);
     face.RotateInto(turnedFace, angle);
@@ -62,6 +69,16 @@ bool FaceEngine::BuildTemplates() {
     m_masks[k].CopyFrom(turnedMask, kPatchOffset, kPatchOffset);
   }
   return true;
+}
+
+std::shared_ptr<const FaceModel> BuiltinFaceModel() {
+  static const std::shared_ptr<const FaceModel> model = [] {
+    auto built = std::make_shared<FaceModel>();
+    built->Build(std::string(reinterpret_cast<const char*>(kFaceTemplateBitmap), kFaceTemplateBitmapSize),
+                 std::string(reinterpret_cast<const char*>(kFaceMaskBitmap), kFaceMaskBitmapSize), kBuiltinSkinCells);
+    return built;
+  }();
+  return model;
 }
 
 }  // namespace orvane
