@@ -1,12 +1,14 @@
 #include "panes/voice_pane.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
 #include "imaging/dib_qimage.h"
 #include "voice/qt_audio_output.h"
+#include "voice/recording_form.h"
 #include "voice/voice_command.h"
 #include "widgetkit/halftone_stretch.h"
 #include "widgetkit/text_at.h"
@@ -73,6 +75,16 @@ bool CVoicePane::OpenAndRecognize(const std::optional<std::string>& file) {
   if (outcome != VoiceOutcome::kRecognized) {
     Refuse(choice, QString::fromLatin1(VoiceOutcomeMessage(outcome)));
     return false;
+  }
+  // Answered as the device answers it; whoever holds the device says what the device does not.
+  const WaveFormat& format = m_clip.Format();
+  if (!CheckRecordingForm(format).AnalysedAsItSounds()) {
+    const QLocale locale;
+    NoteForHost(tr("%1: recorded in %n channel(s) at %2 Hz, but the device analyses one channel at %3 or %4 Hz: "
+                   "the word it names may be wrong. Convert the recording to one channel at %4 Hz.",
+                   nullptr, format.channels)
+                    .arg(QString::fromLocal8Bit(fileName), locale.toString(format.samplesPerSec),
+                         locale.toString(kAnalysedRates[0]), locale.toString(kAnalysedRates[1])));
   }
   SetOpenedFile(fileName);
   if (m_pStatus) m_pStatus->SetText(result.status);
