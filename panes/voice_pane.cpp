@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
 
 #include "imaging/dib_qimage.h"
 #include "voice/qt_audio_output.h"
@@ -78,13 +79,17 @@ bool CVoicePane::OpenAndRecognize(const std::optional<std::string>& file) {
   }
   // Answered as the device answers it; whoever holds the device says what the device does not.
   const WaveFormat& format = m_clip.Format();
-  if (!CheckRecordingForm(format).AnalysedAsItSounds()) {
+  const RecordingForm form = CheckRecordingForm(format);
+  if (!form.AnalysedAsItSounds()) {
     const QLocale locale;
-    NoteForHost(tr("%1: recorded in %n channel(s) at %2 Hz, but the device analyses one channel at %3 or %4 Hz: "
-                   "the word it names may be wrong. Convert the recording to one channel at %4 Hz.",
-                   nullptr, format.channels)
-                    .arg(QString::fromLocal8Bit(fileName), locale.toString(format.samplesPerSec),
-                         locale.toString(kAnalysedRates[0]), locale.toString(kAnalysedRates[1])));
+    const QString file = QString::fromLocal8Bit(fileName);
+    const QString rate = locale.toString(format.samplesPerSec);
+    static_assert(std::size(kAnalysedRates) == 2, "the note names both rates");
+    NoteForHost((form.analysedChannels ? tr("%1: one channel at %2 Hz").arg(file, rate)
+                                       : tr("%1: %2 channels at %3 Hz").arg(file).arg(format.channels).arg(rate)) +
+                tr(", but the device analyses one channel at %1 or %2 Hz: the word it names may be wrong. Convert "
+                   "the recording to one channel at %2 Hz.")
+                    .arg(locale.toString(kAnalysedRates[0]), locale.toString(kAnalysedRates[1])));
   }
   SetOpenedFile(fileName);
   if (m_pStatus) m_pStatus->SetText(result.status);

@@ -38,7 +38,7 @@ std::string RefusalOf(VoiceOutcome outcome, const WaveClip& clip, const FeatureS
   }
   // Analysed all the same, but not as it sounds: its template would mislead every recognition.
   const std::string form = RecordingFormProblem(clip.Format());
-  if (!form.empty()) return form + " (convert it to one channel at 16 000 Hz)";
+  if (!form.empty()) return form + " (convert it to one channel at 16000 Hz)";
   if (outcome == VoiceOutcome::kNoSpeech) return "no speech found";
   if (features.frameCount > static_cast<uint32_t>(kTemplateFrameCap))
     return "speech too long for a template: " + std::to_string(features.frameCount) + " frames, at most " +

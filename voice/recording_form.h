@@ -25,8 +25,8 @@ struct RecordingForm {
 
 RecordingForm CheckRecordingForm(const WaveFormat& format);
 
-// What is wrong with the form, for people (ASCII): "2 channels at 44 100 Hz, but the device
-// analyses one channel at 8 000 or 16 000 Hz"; empty when the form is analysed as it sounds.
+// What is wrong with the form, for people (ASCII): "2 channels at 44100 Hz, but the device
+// analyses one channel at 8000 or 16000 Hz"; empty when the form is analysed as it sounds.
 std::string RecordingFormProblem(const WaveFormat& format);
 
 }  // namespace orvane

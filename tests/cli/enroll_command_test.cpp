@@ -114,8 +114,8 @@ TEST(EnrollCommand, SomeOfTheWordsKeepTheOthersBuiltIn) {
       << run.out;
   EXPECT_NE(run.out.find("{\"word\":\"保存(baocun)\",\"pinyin\":\"baocun\",\"takes\":0,"), std::string::npos);
   EXPECT_NE(run.out.find("\"file\":\"geshi_quiet.wav\",\"reason\":\"no speech found\""), std::string::npos);
-  EXPECT_NE(run.out.find("\"file\":\"geshi_stereo.wav\",\"reason\":\"2 channels at 16 000 Hz, but the device "
-                         "analyses one channel at 8 000 or 16 000 Hz (convert it to one channel at 16 000 Hz)\""),
+  EXPECT_NE(run.out.find("\"file\":\"geshi_stereo.wav\",\"reason\":\"2 channels at 16000 Hz, but the device "
+                         "analyses one channel at 8000 or 16000 Hz (convert it to one channel at 16000 Hz)\""),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("],\"built_in\":false,\"leave_one_out\":1.0000}"), std::string::npos) << run.out;

@@ -152,15 +152,15 @@ TEST(RecognizeWarns, OfARecordingNotAnalysedAsItSounds) {
   for (int16_t s : tone) stereo.insert(stereo.end(), {s, s});
   const std::pair<std::string, std::string> cases[] = {
       {folder.Write("mono.wav", testing::Wave16(16000, tone)), ""},
-      {folder.Write("stereo.wav", testing::Wave16(16000, stereo, 2)), "2 channels at 16 000 Hz"},
-      {folder.Write("cd.wav", testing::Wave16(44100, stereo, 2)), "2 channels at 44 100 Hz"},
+      {folder.Write("stereo.wav", testing::Wave16(16000, stereo, 2)), "2 channels at 16000 Hz"},
+      {folder.Write("cd.wav", testing::Wave16(44100, stereo, 2)), "2 channels at 44100 Hz"},
   };
   for (const auto& [wave, form] : cases) {
     const CommandRun run = RunOrvane("recognize --builtin " + wave);
     EXPECT_EQ(run.exitCode, 0) << wave;
     EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().contains("word")) << run.out;
     EXPECT_EQ(run.err, form.empty() ? "" : "orvane recognize: " + wave + ": " + form +
-                                               ", but the device analyses one channel at 8 000 or 16 000 Hz: the "
+                                               ", but the device analyses one channel at 8000 or 16000 Hz: the "
                                                "word named may be wrong\n");
   }
 }

@@ -168,11 +168,10 @@ TEST_P(VoicePaneForms, NoteWhatTheDeviceDoesNotSay) {
       EXPECT_EQ(note, "");
       continue;
     }
-    EXPECT_EQ(note.rfind(file + ": recorded in " + std::to_string(c.channels) + " channel(s) at " +
-                             QLocale().toString(c.rate).toStdString() + " Hz",
-                         0),
-              0u)
-        << note;
+    const std::string rate = QLocale().toString(c.rate).toStdString();
+    const std::string form = c.channels == 1 ? "one channel at " + rate + " Hz"
+                                             : std::to_string(c.channels) + " channels at " + rate + " Hz";
+    EXPECT_EQ(note.rfind(file + ": " + form + ", but the device analyses one channel at ", 0), 0u) << note;
     EXPECT_NE(note.find("the word it names may be wrong"), std::string::npos) << note;
   }
 }

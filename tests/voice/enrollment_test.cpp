@@ -134,12 +134,12 @@ TEST(Enrolment, RefusesWhatCannotBeATemplateAndSaysWhy) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"bangzhu_8bit.wav", "not 16-bit (8-bit samples)"},
       {"bangzhu_broken.wav", "not a readable PCM wave file"},
-      {"bangzhu_cd.wav", "1 channel at 44 100 Hz, but the device analyses one channel at 8 000 or 16 000 Hz "
-                         "(convert it to one channel at 16 000 Hz)"},
+      {"bangzhu_cd.wav", "1 channel at 44100 Hz, but the device analyses one channel at 8000 or 16000 Hz "
+                         "(convert it to one channel at 16000 Hz)"},
       {"bangzhu_long.wav", "speech too long for a template: "},
       {"bangzhu_quiet.wav", "no speech found"},
-      {"bangzhu_stereo.wav", "2 channels at 16 000 Hz, but the device analyses one channel at 8 000 or 16 000 Hz "
-                             "(convert it to one channel at 16 000 Hz)"},
+      {"bangzhu_stereo.wav", "2 channels at 16000 Hz, but the device analyses one channel at 8000 or 16000 Hz "
+                             "(convert it to one channel at 16000 Hz)"},
       {"hello_1.wav", "name matches no word (<pinyin>_<anything>.wav)"},
   };
   ASSERT_EQ(refused.size(), expected.size());
@@ -254,7 +254,7 @@ TEST(CopyTake, KeepsWhatEnrolmentWouldTakeAsRecorded) {
 
   const std::string stereo = from.Write("stereo.wav", Wave16(kTakeRate, BothChannels(WordTake(5, 1)), 2));
   EXPECT_EQ(CopyTake(stereo, takes.path() + "/bili_2.wav", why), TakeCopy::kRefused);
-  EXPECT_EQ(why.rfind("2 channels at 16 000 Hz, but the device analyses one channel", 0), 0u) << why;
+  EXPECT_EQ(why.rfind("2 channels at 16000 Hz, but the device analyses one channel", 0), 0u) << why;
   EXPECT_FALSE(std::filesystem::exists(takes.path() + "/bili_2.wav"));
 
   // A take enrolment would use is the take enrolment uses.

@@ -34,13 +34,13 @@ TEST_P(RecordingForms, OneChannelAtEightOrSixteenKilohertzIsAnalysedAsItSounds) 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordingForms,
     ::testing::Values(FormCase{1, 16000, true, true, ""}, FormCase{1, 8000, true, true, ""},
-                      FormCase{2, 16000, false, true, "2 channels at 16 000 Hz, but the device analyses one channel at 8 000 or 16 000 Hz"},
-                      FormCase{1, 44100, true, false, "1 channel at 44 100 Hz, but the device analyses one channel at 8 000 or 16 000 Hz"},
-                      FormCase{2, 44100, false, false, "2 channels at 44 100 Hz, but the device analyses one channel at 8 000 or 16 000 Hz"},
-                      FormCase{1, 11025, true, false, "1 channel at 11 025 Hz, but the device analyses one channel at 8 000 or 16 000 Hz"},
-                      FormCase{1, 32000, true, false, "1 channel at 32 000 Hz, but the device analyses one channel at 8 000 or 16 000 Hz"},
-                      FormCase{0, 16000, false, true, "0 channels at 16 000 Hz, but the device analyses one channel at 8 000 or 16 000 Hz"},
-                      FormCase{1, 1000000, true, false, "1 channel at 1 000 000 Hz, but the device analyses one channel at 8 000 or 16 000 Hz"}));
+                      FormCase{2, 16000, false, true, "2 channels at 16000 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
+                      FormCase{1, 44100, true, false, "1 channel at 44100 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
+                      FormCase{2, 44100, false, false, "2 channels at 44100 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
+                      FormCase{1, 11025, true, false, "1 channel at 11025 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
+                      FormCase{1, 32000, true, false, "1 channel at 32000 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
+                      FormCase{0, 16000, false, true, "0 channels at 16000 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
+                      FormCase{1, 1000000, true, false, "1 channel at 1000000 Hz, but the device analyses one channel at 8000 or 16000 Hz"}));
 
 }  // namespace
 }  // namespace orvane
