@@ -84,9 +84,7 @@ TEST(EnrollCommand, SomeOfTheWordsKeepTheOthersBuiltIn) {
   for (int w : enrolled)
     for (int t = 0; t < 2; ++t) takes.Write(TakeFileName(w, std::to_string(t + 1)), Wave16(kTakeRate, WordTake(w, t)));
   takes.Write("geshi_quiet.wav", Wave16(kTakeRate, std::vector<int16_t>(kTakeRate, 0)));
-  std::vector<int16_t> stereo;
-  for (int16_t s : WordTake(20, 0)) stereo.insert(stereo.end(), {s, s});
-  takes.Write("geshi_stereo.wav", Wave16(kTakeRate, stereo, 2));
+  takes.Write("geshi_stereo.wav", Wave16(kTakeRate, EveryChannel(WordTake(20, 0), 2), 2));
   const std::string table = out.path() + "/mine.bin";
   const CommandRun run = RunOrvane("enroll --out " + table + " " + takes.path(), out);
   ASSERT_EQ(run.exitCode, 0) << run.err;

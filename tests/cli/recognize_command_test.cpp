@@ -148,8 +148,7 @@ TEST(RecognizeANamedTable, IsUsedOrRefused) {
 TEST(RecognizeWarns, OfARecordingNotAnalysedAsItSounds) {
   ScratchFolder folder;
   const std::vector<int16_t> tone = testing::ToneBurst(16000, 700, 4000, 8000);
-  std::vector<int16_t> stereo;
-  for (int16_t s : tone) stereo.insert(stereo.end(), {s, s});
+  const std::vector<int16_t> stereo = testing::EveryChannel(tone, 2);
   const std::pair<std::string, std::string> cases[] = {
       {folder.Write("mono.wav", testing::Wave16(16000, tone)), ""},
       {folder.Write("stereo.wav", testing::Wave16(16000, stereo, 2)), "2 channels at 16000 Hz"},

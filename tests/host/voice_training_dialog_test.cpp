@@ -187,12 +187,6 @@ TEST_F(TrainingDialogTest, AFolderOrTableThatCannotBeMadeIsNamedWithTheSystemsRe
   EXPECT_NE(refused.find(table + ": cannot be written: Is a directory"), std::string::npos) << refused;
 }
 
-// A take in two channels: each sample given to both.
-std::vector<int16_t> BothChannels(const std::vector<int16_t>& mono) {
-  std::vector<int16_t> stereo;
-  for (int16_t s : mono) stereo.insert(stereo.end(), {s, s});
-  return stereo;
-}
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -208,7 +202,7 @@ TEST_F(TrainingDialogTest, WithoutAMicrophoneTakesTheRecordingsFromFiles) {
   ScratchDir chosen;
   const QStringList files = {
       Q(chosen.Write("first try.wav", Wave16(kTakeRate, WordTake(4, 0)))),
-      Q(chosen.Write("stereo.wav", Wave16(kTakeRate, BothChannels(WordTake(4, 1)), 2))),
+      Q(chosen.Write("stereo.wav", Wave16(kTakeRate, EveryChannel(WordTake(4, 1), 2), 2))),
       Q(chosen.Write("cd.wav", Wave16(44100, WordTake(4, 2)))),
       Q(chosen.Write("quiet.wav", Wave16(kTakeRate, std::vector<int16_t>(kTakeRate, 0)))),
       Q(chosen.Write("second.WAV", Wave16(8000, WordTake(4, 3)))),
@@ -231,7 +225,7 @@ TEST_F(TrainingDialogTest, WithoutAMicrophoneTakesTheRecordingsFromFiles) {
   ScratchDir folder;
   WriteTakes(folder, 1);
   folder.Write("ZITI_Second.WAV", Wave16(kTakeRate, WordTake(49, 1)));
-  folder.Write("bianji_stereo.wav", Wave16(kTakeRate, BothChannels(WordTake(3, 1)), 2));
+  folder.Write("bianji_stereo.wav", Wave16(kTakeRate, EveryChannel(WordTake(3, 1), 2), 2));
   folder.Write("hello.wav", Wave16(kTakeRate, WordTake(0, 0)));
   folder.Write("notes.txt", "not a take");
   dialog.TakeFolder(Q(folder.path()));
@@ -308,7 +302,7 @@ TEST_P(TrainingDialogLayout, ShowsEveryMessageWhole) {
   WriteTakes(folder, 1);
   for (int i = 0; i < 8; ++i)
     folder.Write("bianji_stereo" + std::to_string(i) + ".wav",
-                 Wave16(kTakeRate, BothChannels(WordTake(3, 1)), 2));
+                 Wave16(kTakeRate, EveryChannel(WordTake(3, 1), 2), 2));
   folder.Write("hello.wav", Wave16(kTakeRate, WordTake(0, 0)));
   dialog.TakeFolder(Q(folder.path()));
   ExpectEveryTextShown(dialog, "from a folder");

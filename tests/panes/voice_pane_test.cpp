@@ -151,9 +151,8 @@ class VoicePaneForms : public VoicePaneTest, public ::testing::WithParamInterfac
 
 TEST_P(VoicePaneForms, NoteWhatTheDeviceDoesNotSay) {
   const FormCase& c = GetParam();
-  std::vector<int16_t> samples;
-  for (int16_t s : Word(c.rate)) samples.insert(samples.end(), c.channels, s);
-  const std::string file = dir.Write(std::string(c.name) + ".wav", testing::Wave16(c.rate, samples, c.channels));
+  const std::string file = dir.Write(std::string(c.name) + ".wav",
+                                     testing::Wave16(c.rate, testing::EveryChannel(Word(c.rate), c.channels), c.channels));
   FakeAudioOutput silent;
   WaveClip reference(&silent);
   VoiceCommandResult expected;

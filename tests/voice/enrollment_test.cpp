@@ -25,12 +25,6 @@ Enrolment EnrolOrFail(const ScratchDir& dir, MissingWords missing = MissingWords
   return enrolment;
 }
 
-// A take in two channels: each sample given to both.
-std::vector<int16_t> BothChannels(const std::vector<int16_t>& mono) {
-  std::vector<int16_t> stereo;
-  for (int16_t s : mono) stereo.insert(stereo.end(), {s, s});
-  return stereo;
-}
 
 struct TakesCase {
   int takes;
@@ -122,7 +116,7 @@ TEST(Enrolment, RefusesWhatCannotBeATemplateAndSaysWhy) {
   dir.Write("bangzhu_quiet.wav", Wave16(kTakeRate, silence));
   dir.Write("bangzhu_broken.wav", "RIFF....WAVE");
   dir.Write("bangzhu_long.wav", Wave16(kTakeRate, WordTake(0, 0, 2.5)));
-  dir.Write("bangzhu_stereo.wav", Wave16(kTakeRate, BothChannels(WordTake(0, 1)), 2));
+  dir.Write("bangzhu_stereo.wav", Wave16(kTakeRate, EveryChannel(WordTake(0, 1), 2), 2));
   dir.Write("bangzhu_cd.wav", Wave16(44100, WordTake(0, 2)));
   dir.Write("hello_1.wav", Wave16(kTakeRate, WordTake(0, 0)));
   dir.Write("notes.txt", "not a take");
@@ -252,7 +246,7 @@ TEST(CopyTake, KeepsWhatEnrolmentWouldTakeAsRecorded) {
   std::ifstream kept(takes.path() + "/bili_1.wav", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Wave16(8000, soft));
 
-  const std::string stereo = from.Write("stereo.wav", Wave16(kTakeRate, BothChannels(WordTake(5, 1)), 2));
+  const std::string stereo = from.Write("stereo.wav", Wave16(kTakeRate, EveryChannel(WordTake(5, 1), 2), 2));
   EXPECT_EQ(CopyTake(stereo, takes.path() + "/bili_2.wav", why), TakeCopy::kRefused);
   EXPECT_EQ(why.rfind("2 channels at 16000 Hz, but the device analyses one channel", 0), 0u) << why;
   EXPECT_FALSE(std::filesystem::exists(takes.path() + "/bili_2.wav"));
