@@ -30,6 +30,17 @@ constexpr int kRefusalsNamed = 5;
 
 QString WordName(int wordIndex) { return QString::fromStdString(gbk::ToUtf8(CommandWord(wordIndex))); }
 
+// The word as one piece in a list that wraps: never broken between its characters and its pinyin.
+QString UnbrokenWordName(int wordIndex) {
+  const QString name = WordName(wordIndex);
+  QString joined;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    if (i > 0 && (name[i - 1].unicode() > 0x7F || name[i] == u'(')) joined += QChar(0x2060);  // word joiner
+    joined += name[i];
+  }
+  return joined;
+}
+
 QString LocalPath(const QString& path) { return QString::fromLocal8Bit(QFile::encodeName(path)); }
 
 // The first kRefusalsNamed of `items`, a line each, then how many more there are.
@@ -59,11 +70,10 @@ VoiceTrainingDialog::VoiceTrainingDialog(AudioInput* input, AudioOutput* output,
       m_playback(output) {
   setWindowTitle(tr("Train my voice"));
   auto* intro = new QLabel(tr("Say each word after pressing Record; recording stops when you fall silent, or after "
-                              "two seconds. Or take the recordings from wave files (16-bit, one channel, at "
-                              "8 000 or 16 000 Hz): From files adds takes of the word shown, From a folder adds "
-                              "the folder's files named <pinyin>_<anything>.wav, each to its word. Two or more "
-                              "takes of a word recognise better than one; the words you leave without a take keep "
-                              "the built-in templates."),
+                              "two seconds. Or take the recordings from wave files, 16-bit, one channel at 16000 Hz "
+                              "(or 8000 Hz): From files adds takes of the word shown, From a folder adds each file "
+                              "named <pinyin>_<anything>.wav to its word. Two or more takes of a word recognise "
+                              "better than one; the words you leave without a take keep the built-in templates."),
                            this);
   m_wordLabel = new QLabel(this);
   QFont big = m_wordLabel->font();
@@ -373,7 +383,7 @@ bool VoiceTrainingDialog::BuildTable() {
   const std::vector<int> missing = enrolment.WordsWithoutTakes();
   if (!missing.empty()) {
     QStringList words;
-    for (int w : missing) words << WordName(w);
+    for (int w : missing) words << UnbrokenWordName(w);
     text += u'\n' + tr("Words without a usable take, which keep their built-in templates (%1): %2.")
                         .arg(missing.size())
                         .arg(words.join(QStringLiteral(", ")));

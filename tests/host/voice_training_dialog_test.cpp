@@ -91,7 +91,8 @@ TEST_F(TrainingDialogTest, WordsWithoutATakeKeepTheirBuiltInTemplates) {
     EXPECT_FALSE(dialog.progressText().contains(QStringLiteral("built-in"))) << dialog.progressText().toStdString();
   }
   ASSERT_TRUE(dialog.BuildTable()) << dialog.statusText().toStdString();
-  const QString status = dialog.statusText();
+  // Each word listed in one piece (word joiners within), all but the two enrolled.
+  const QString status = dialog.statusText().remove(QChar(0x2060));
   for (int w = 0; w < kCommandWordCount; ++w)
     EXPECT_EQ(status.contains(QString::fromStdString(gbk::ToUtf8(CommandWord(w)))), w != 3 && w != 30) << w;
   EXPECT_TRUE(status.contains(QStringLiteral("Words without a usable take, which keep their built-in templates (48): ")))
