@@ -269,8 +269,10 @@ void VoiceTrainingDialog::TakeFiles(const QStringList& files) {
   for (const QString& file : files) {
     std::string why;
     const TakeCopy copy = TakeFile(m_word, QFile::encodeName(file).toStdString(), why);
-    if (copy == TakeCopy::kKept) ++kept;
-    else if (copy == TakeCopy::kRefused) refused << tr("%1: %2").arg(QFileInfo(file).fileName(), QString::fromStdString(why));
+    if (copy == TakeCopy::kKept)
+      ++kept;
+    else if (copy == TakeCopy::kRefused)
+      refused << tr("%1: %2").arg(QFileInfo(file).fileName(), QString::fromStdString(why));
     else {
       stopped = QString::fromStdString(why);
       break;
@@ -311,8 +313,10 @@ void VoiceTrainingDialog::TakeFolder(const QString& folder) {
     }
     std::string why;
     const TakeCopy copy = TakeFile(word, from + "/" + name, why);
-    if (copy == TakeCopy::kKept) ++kept;
-    else if (copy == TakeCopy::kRefused) refused << tr("%1: %2").arg(shown, QString::fromStdString(why));
+    if (copy == TakeCopy::kKept)
+      ++kept;
+    else if (copy == TakeCopy::kRefused)
+      refused << tr("%1: %2").arg(shown, QString::fromStdString(why));
     else {
       stopped = QString::fromStdString(why);
       break;

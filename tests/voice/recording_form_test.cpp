@@ -31,16 +31,19 @@ TEST_P(RecordingForms, OneChannelAtEightOrSixteenKilohertzIsAnalysedAsItSounds) 
   EXPECT_EQ(RecordingFormProblem(format), c.problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RecordingForms,
-    ::testing::Values(FormCase{1, 16000, true, true, ""}, FormCase{1, 8000, true, true, ""},
-                      FormCase{2, 16000, false, true, "2 channels at 16000 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
-                      FormCase{1, 44100, true, false, "1 channel at 44100 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
-                      FormCase{2, 44100, false, false, "2 channels at 44100 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
-                      FormCase{1, 11025, true, false, "1 channel at 11025 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
-                      FormCase{1, 32000, true, false, "1 channel at 32000 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
-                      FormCase{0, 16000, false, true, "0 channels at 16000 Hz, but the device analyses one channel at 8000 or 16000 Hz"},
-                      FormCase{1, 1000000, true, false, "1 channel at 1000000 Hz, but the device analyses one channel at 8000 or 16000 Hz"}));
+#define BUT ", but the device analyses one channel at 8000 or 16000 Hz"
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordingForms,
+                         ::testing::Values(FormCase{1, 16000, true, true, ""}, FormCase{1, 8000, true, true, ""},
+                                           FormCase{2, 16000, false, true, "2 channels at 16000 Hz" BUT},
+                                           FormCase{1, 44100, true, false, "1 channel at 44100 Hz" BUT},
+                                           FormCase{2, 44100, false, false, "2 channels at 44100 Hz" BUT},
+                                           FormCase{1, 11025, true, false, "1 channel at 11025 Hz" BUT},
+                                           FormCase{1, 32000, true, false, "1 channel at 32000 Hz" BUT},
+                                           FormCase{0, 16000, false, true, "0 channels at 16000 Hz" BUT},
+                                           FormCase{1, 1000000, true, false, "1 channel at 1000000 Hz" BUT}));
+
+#undef BUT
 
 }  // namespace
 }  // namespace orvane
