@@ -1,6 +1,8 @@
 // orvane recognize [--templates TABLE | --builtin] WAVE: names the command spoken in a recording, as
 // the voice pane would, and prints the result as one JSON object. Against the table the device
-// would answer with (the user's own when it is sound), a named table, or the built-in one.
+// would answer with (the user's own when it is sound), a named table, or the built-in one. A
+// recording the device does not analyse as it sounds (stereo, another rate) is answered with a
+// warning on stderr.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/voice_table_option.h"
+#include "voice/recording_form.h"
 #include "voice/voice_command.h"
 
 namespace orvane::cli {
@@ -41,6 +44,10 @@ int RunRecognize(int argc, char** argv) {
     std::fprintf(stderr, "%s (%s)\n", VoiceOutcomeMessage(outcome), wave.c_str());
     return 1;
   }
+  // The device answers all the same; the warning is ours.
+  const std::string form = RecordingFormProblem(clip.Format());
+  if (!form.empty())
+    std::fprintf(stderr, "orvane recognize: %s: %s: the word named may be wrong\n", wave.c_str(), form.c_str());
   std::string line = VoiceResultJson(result);
   line.insert(line.size() - 1, ",\"templates\":" + JsonString(TableLabel(templates)));
   std::fputs((line + "\n").c_str(), stdout);

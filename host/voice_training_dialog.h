@@ -1,10 +1,13 @@
 // "Train my voice": walks through the fifty command words, records takes of
-// each from the microphone, plays them back, and makes the user's own
-// template table from them as `orvane enroll` does. Takes are kept as wave
-// files in the user's takes folder, so training can stop and go on later.
+// each from the microphone or takes them from wave files, plays them back, and
+// makes the user's own template table from them as `orvane enroll` does: the
+// words without a usable take keep their built-in templates. Takes are kept as
+// wave files in the user's takes folder, so training can stop and go on later.
+// Its texts are word-wrapped and the window grows to show each message whole.
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include "voice/active_templates.h"
 #include "voice/audio_input.h"
 #include "voice/audio_output.h"
+#include "voice/enrollment.h"
 #include "voice/take_recorder.h"
 #include "voice/wave_clip.h"
 
@@ -43,8 +47,15 @@ class VoiceTrainingDialog : public QDialog {
   void PlayBack();
   // Gathers what the input has recorded; the timer calls it while recording.
   void Poll();
-  // Makes the table from every take kept; false (with the reason shown) when
-  // a word has no usable take or the table cannot be written.
+  // New takes of the shown word from wave files, each checked as enrolment
+  // checks its takes; what cannot be a take is named with the reason.
+  void TakeFiles(const QStringList& files);
+  // New takes from a folder's wave files named as `orvane enroll` takes them
+  // (<pinyin>_<anything>.wav), each of the word its name gives, checked the same way.
+  void TakeFolder(const QString& folder);
+  // Makes the table from every take kept, the words without a usable take
+  // keeping their built-in templates (named in the message); false (with the
+  // reason shown) when no word has a usable take or the table cannot be written.
   bool BuildTable();
 
   int word() const { return m_word; }
@@ -55,11 +66,22 @@ class VoiceTrainingDialog : public QDialog {
   const std::string& tablePath() const { return m_tablePath; }
   QString statusText() const;
   QString wordText() const;
+  QString progressText() const;
 
  private:
   void StartRecording(int take);
   void FinishRecording();
+  void ChooseFiles();
+  void ChooseFolder();
+  // Copies one recording in as the next take of `wordIndex` (the takes folder made); `why` says why not.
+  TakeCopy TakeFile(int wordIndex, const std::string& path, std::string& why);
+  // What came of taking recordings from files: `kept` takes, the files refused with their reasons,
+  // and why the rest were not taken when a take could not be written.
+  void ShowTakenFromFiles(int kept, const QStringList& refused, const QString& stopped);
   void ShowStatus(const QString& text);
+  // Grows the window to what its word-wrapped texts need at its width: a window keeps its size
+  // when a label's text grows, and the label would be clipped.
+  void FitToText();
   // Makes folder (and those above it) for a file to be kept there; false, with a message naming
   // the folder and the system's reason, when it cannot be made.
   bool MakeFolderFor(const std::string& folder);
@@ -81,8 +103,10 @@ class VoiceTrainingDialog : public QDialog {
   QPushButton* m_record = nullptr;
   QPushButton* m_redo = nullptr;
   QPushButton* m_play = nullptr;
+  QPushButton* m_fromFiles = nullptr;
   QPushButton* m_previous = nullptr;
   QPushButton* m_next = nullptr;
+  QPushButton* m_fromFolder = nullptr;
   QPushButton* m_build = nullptr;
 };
 

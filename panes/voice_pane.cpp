@@ -1,12 +1,15 @@
 #include "panes/voice_pane.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
 
 #include "imaging/dib_qimage.h"
 #include "voice/qt_audio_output.h"
+#include "voice/recording_form.h"
 #include "voice/voice_command.h"
 #include "widgetkit/halftone_stretch.h"
 #include "widgetkit/text_at.h"
@@ -73,6 +76,20 @@ bool CVoicePane::OpenAndRecognize(const std::optional<std::string>& file) {
   if (outcome != VoiceOutcome::kRecognized) {
     Refuse(choice, QString::fromLatin1(VoiceOutcomeMessage(outcome)));
     return false;
+  }
+  // Answered as the device answers it; whoever holds the device says what the device does not.
+  const WaveFormat& format = m_clip.Format();
+  const RecordingForm form = CheckRecordingForm(format);
+  if (!form.AnalysedAsItSounds()) {
+    const QLocale locale;
+    const QString file = QString::fromLocal8Bit(fileName);
+    const QString rate = locale.toString(format.samplesPerSec);
+    static_assert(std::size(kAnalysedRates) == 2, "the note names both rates");
+    NoteForHost((form.analysedChannels ? tr("%1: one channel at %2 Hz").arg(file, rate)
+                                       : tr("%1: %2 channels at %3 Hz").arg(file).arg(format.channels).arg(rate)) +
+                tr(", but the device analyses one channel at %1 or %2 Hz: the word it names may be wrong. Convert "
+                   "the recording to one channel at %2 Hz.")
+                    .arg(locale.toString(kAnalysedRates[0]), locale.toString(kAnalysedRates[1])));
   }
   SetOpenedFile(fileName);
   if (m_pStatus) m_pStatus->SetText(result.status);

@@ -1,7 +1,9 @@
 // CVoicePane: the pane that demonstrates voice command recognition. Its command picks a wave
 // file, plays it, recognises the spoken command with the voice core, writes the word into the
 // device's status line and plots the waveform, the input's spectrogram and that of the closest
-// stored template. Dragging anywhere on it moves the device window.
+// stored template. A recording the device does not analyse as it sounds (stereo, another rate) is
+// answered all the same, with a note for the host (fileNote()). Dragging anywhere on it moves the
+// device window.
 #pragma once
 
 #include <memory>

@@ -10,8 +10,10 @@
 
 #include "voice/alignment.h"
 #include "voice/command_words.h"
+#include "voice/recording_form.h"
 #include "voice/voice_command.h"
 #include "voice/wave_clip.h"
+#include "voice/wave_writer.h"
 
 namespace orvane {
 
@@ -27,17 +29,27 @@ std::string Lower(std::string text) {
 // Why a recording cannot be a template, or "" when it can.
 std::string RefusalOf(VoiceOutcome outcome, const WaveClip& clip, const FeatureSequence& features) {
   switch (outcome) {
-    case VoiceOutcome::kRecognized: break;
+    case VoiceOutcome::kRecognized:
+    case VoiceOutcome::kNoSpeech: break;
     case VoiceOutcome::kLoadFailed: return "not a readable PCM wave file";
     case VoiceOutcome::kTooLong: return "longer than " + std::to_string(kMaxRecordingSeconds) + " seconds";
     case VoiceOutcome::kNotSixteenBit:
       return "not 16-bit (" + std::to_string(clip.Format().bitsPerSample) + "-bit samples)";
-    case VoiceOutcome::kNoSpeech: return "no speech found";
   }
+  // Analysed all the same, but not as it sounds: its template would mislead every recognition.
+  const std::string form = RecordingFormProblem(clip.Format());
+  if (!form.empty()) return form + " (convert it to one channel at 16000 Hz)";
+  if (outcome == VoiceOutcome::kNoSpeech) return "no speech found";
   if (features.frameCount > static_cast<uint32_t>(kTemplateFrameCap))
     return "speech too long for a template: " + std::to_string(features.frameCount) + " frames, at most " +
-           std::to_string(kTemplateFrameCap) + " (record at 16 000 Hz or less, or speak faster)";
+           std::to_string(kTemplateFrameCap) + " (speak faster)";
   return "";
+}
+
+// Why the recording at `path` cannot be a take, or "" when it can (then `features` holds it).
+std::string TakeRefusal(WaveClip& clip, const std::string& path, FeatureSequence& features) {
+  const VoiceOutcome outcome = AnalyseRecording(clip, path, VoicePlayback::kSilent, features);
+  return RefusalOf(outcome, clip, features);
 }
 
 // Every take of every word, numbered in word order, then the built-in
@@ -193,9 +205,8 @@ int WordOfTakeFile(const std::string& fileName) {
   return CommandWordOfPinyin(stem.substr(0, stem.find('_')));
 }
 
-bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& error, MissingWords missing) {
-  enrolment = Enrolment{};
-  std::vector<std::string> names;
+bool ListWaveFiles(const std::string& folder, std::vector<std::string>& names, std::string& error) {
+  names.clear();
   std::error_code ec;
   std::filesystem::directory_iterator entries(folder, ec);
   if (ec) {
@@ -205,11 +216,36 @@ bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& e
   for (const auto& entry : entries) {
     const std::string name = entry.path().filename().string();
     const std::string lower = Lower(name);
-    if (!entry.is_regular_file(ec) || lower.size() < 4 || lower.compare(lower.size() - 4, 4, kTakeExtension) != 0)
+    const size_t extension = std::strlen(kTakeExtension);
+    if (!entry.is_regular_file(ec) || lower.size() < extension ||
+        lower.compare(lower.size() - extension, extension, kTakeExtension) != 0)
       continue;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());
+  return true;
+}
+
+TakeCopy CopyTake(const std::string& source, const std::string& takePath, std::string& why) {
+  WaveClip clip;
+  FeatureSequence features;
+  why = TakeRefusal(clip, source, features);
+  if (!why.empty()) return TakeCopy::kRefused;
+  // The analysis rescaled the samples: the take keeps them as recorded.
+  if (!clip.Load(source)) {
+    why = RefusalOf(VoiceOutcome::kLoadFailed, clip, features);
+    return TakeCopy::kRefused;
+  }
+  std::vector<int16_t> samples(clip.SampleCount());
+  for (uint32_t i = 0; i < samples.size(); ++i) samples[i] = clip.Sample(i);
+  return WriteMonoWave16(takePath, clip.Format().samplesPerSec, samples, why) ? TakeCopy::kKept
+                                                                              : TakeCopy::kNotWritten;
+}
+
+bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& error, MissingWords missing) {
+  enrolment = Enrolment{};
+  std::vector<std::string> names;
+  if (!ListWaveFiles(folder, names, error)) return false;
 
   for (int w = 0; w < kCommandWordCount; ++w) enrolment.words.push_back(EnrolledWord{w, {}, {}, 0, 0});
   WaveClip clip;
@@ -221,8 +257,7 @@ bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& e
     }
     EnrolmentTake take;
     take.file = name;
-    const VoiceOutcome outcome = AnalyseRecording(clip, folder + "/" + name, VoicePlayback::kSilent, take.features);
-    const std::string refusal = RefusalOf(outcome, clip, take.features);
+    const std::string refusal = TakeRefusal(clip, folder + "/" + name, take.features);
     if (!refusal.empty()) {
       enrolment.refused.push_back({name, refusal});
       continue;

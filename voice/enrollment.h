@@ -62,12 +62,28 @@ struct Enrolment {
 std::string TakeFileName(int wordIndex, const std::string& label);
 int WordOfTakeFile(const std::string& fileName);
 
+// The .wav files of a folder (regular files, the extension in any case), sorted by name. False
+// with `error` set when the folder cannot be listed.
+bool ListWaveFiles(const std::string& folder, std::vector<std::string>& names, std::string& error);
+
 // Enrols from the folder's .wav files (other files and subfolders are left
 // alone). False with `error` set only when the folder cannot be listed.
 // Templates are chosen, and each take is left out and recognised, against the
 // table as it is written: the built-in templates of the words without takes
 // stand beside the chosen takes.
-bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& error,
-                 MissingWords missing = MissingWords::kRefuse);
+bool EnrolFolder(const std::string& folder, Enrolment& enrolment, std::string& error, MissingWords missing);
+
+// What became of a recording offered as a take.
+enum class TakeCopy {
+  kKept,
+  kRefused,     // it cannot be a take: EnrolFolder would refuse it
+  kNotWritten,  // the take's file cannot be written
+};
+
+// Checks the recording at `source` as EnrolFolder checks its takes and, when it can be one, writes
+// it to `takePath` (replacing what is there) as a 16-bit mono wave at its own rate, its samples as
+// recorded: how the training dialog takes recordings from files. Unless kept, `why` says why not:
+// the refusal as RefusedTake words it, or the file that cannot be written with the system's reason.
+TakeCopy CopyTake(const std::string& source, const std::string& takePath, std::string& why);
 
 }  // namespace orvane

@@ -84,6 +84,7 @@ TEST(EnrollCommand, SomeOfTheWordsKeepTheOthersBuiltIn) {
   for (int w : enrolled)
     for (int t = 0; t < 2; ++t) takes.Write(TakeFileName(w, std::to_string(t + 1)), Wave16(kTakeRate, WordTake(w, t)));
   takes.Write("geshi_quiet.wav", Wave16(kTakeRate, std::vector<int16_t>(kTakeRate, 0)));
+  takes.Write("geshi_stereo.wav", Wave16(kTakeRate, EveryChannel(WordTake(20, 0), 2), 2));
   const std::string table = out.path() + "/mine.bin";
   const CommandRun run = RunOrvane("enroll --out " + table + " " + takes.path(), out);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -111,6 +112,10 @@ TEST(EnrollCommand, SomeOfTheWordsKeepTheOthersBuiltIn) {
       << run.out;
   EXPECT_NE(run.out.find("{\"word\":\"保存(baocun)\",\"pinyin\":\"baocun\",\"takes\":0,"), std::string::npos);
   EXPECT_NE(run.out.find("\"file\":\"geshi_quiet.wav\",\"reason\":\"no speech found\""), std::string::npos);
+  EXPECT_NE(run.out.find("\"file\":\"geshi_stereo.wav\",\"reason\":\"2 channels at 16000 Hz, but the device "
+                         "analyses one channel at 8000 or 16000 Hz (convert it to one channel at 16000 Hz)\""),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("],\"built_in\":false,\"leave_one_out\":1.0000}"), std::string::npos) << run.out;
 
   const std::string wave = out.Write("w.wav", Wave16(kTakeRate, WordTake(12, 3)));

@@ -143,6 +143,27 @@ TEST(RecognizeANamedTable, IsUsedOrRefused) {
 }
 
 
+// A recording the device does not analyse as it sounds is answered as the device answers it, with
+// our warning on stderr; one it analyses as it sounds gets none.
+TEST(RecognizeWarns, OfARecordingNotAnalysedAsItSounds) {
+  ScratchFolder folder;
+  const std::vector<int16_t> tone = testing::ToneBurst(16000, 700, 4000, 8000);
+  const std::vector<int16_t> stereo = testing::EveryChannel(tone, 2);
+  const std::pair<std::string, std::string> cases[] = {
+      {folder.Write("mono.wav", testing::Wave16(16000, tone)), ""},
+      {folder.Write("stereo.wav", testing::Wave16(16000, stereo, 2)), "2 channels at 16000 Hz"},
+      {folder.Write("cd.wav", testing::Wave16(44100, stereo, 2)), "2 channels at 44100 Hz"},
+  };
+  for (const auto& [wave, form] : cases) {
+    const CommandRun run = RunOrvane("recognize --builtin " + wave);
+    EXPECT_EQ(run.exitCode, 0) << wave;
+    EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().contains("word")) << run.out;
+    EXPECT_EQ(run.err, form.empty() ? "" : "orvane recognize: " + wave + ": " + form +
+                                               ", but the device analyses one channel at 8000 or 16000 Hz: the "
+                                               "word named may be wrong\n");
+  }
+}
+
 struct Refusal {
   const char* name;
   std::string args;  // after "recognize"; @DIR@ stands for the scratch folder

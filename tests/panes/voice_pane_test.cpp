@@ -1,6 +1,7 @@
 #include "panes/voice_pane.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <filesystem>
 
@@ -133,6 +134,53 @@ TEST_F(VoicePaneTest, ADamagedTableIsNotedForTheHostWhenTheFileWasGiven) {
   EXPECT_EQ(pane.fileNote(), QString());
   EXPECT_EQ(prompts.dialogs, 0);
 }
+
+// A recording the device does not analyse as it sounds (stereo, a rate other than 8 or 16 kHz) is
+// answered as the device answers it, and the host is given a note saying so, however the file
+// came; the device's own texts never carry it.
+struct FormCase {
+  const char* name;
+  uint16_t channels;
+  uint32_t rate;
+  bool noted;
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+class VoicePaneForms : public VoicePaneTest, public ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(VoicePaneForms, NoteWhatTheDeviceDoesNotSay) {
+  const FormCase& c = GetParam();
+  const std::string file = dir.Write(std::string(c.name) + ".wav",
+                                     testing::Wave16(c.rate, testing::EveryChannel(Word(c.rate), c.channels), c.channels));
+  FakeAudioOutput silent;
+  WaveClip reference(&silent);
+  VoiceCommandResult expected;
+  ASSERT_EQ(RecognizeVoiceCommand(reference, file, VoicePlayback::kSilent, expected), VoiceOutcome::kRecognized);
+  prompts.Choose(Path(file));
+  for (const std::optional<std::string>& given : {std::optional<std::string>(), std::optional<std::string>(file)}) {
+    ASSERT_TRUE(pane.OpenAndRecognize(given));
+    EXPECT_EQ(status.texts.back(), expected.status);
+    EXPECT_TRUE(prompts.messages.empty());
+    const std::string note = pane.fileNote().toStdString();
+    if (!c.noted) {
+      EXPECT_EQ(note, "");
+      continue;
+    }
+    const std::string rate = QLocale().toString(c.rate).toStdString();
+    const std::string form = c.channels == 1 ? "one channel at " + rate + " Hz"
+                                             : std::to_string(c.channels) + " channels at " + rate + " Hz";
+    EXPECT_EQ(note.rfind(file + ": " + form + ", but the device analyses one channel at ", 0), 0u) << note;
+    EXPECT_NE(note.find("the word it names may be wrong"), std::string::npos) << note;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VoicePaneForms,
+                         ::testing::Values(FormCase{"Mono16k", 1, 16000, false}, FormCase{"Mono8k", 1, 8000, false},
+                                           FormCase{"Stereo16k", 2, 16000, true},
+                                           FormCase{"Mono44k", 1, 44100, true},
+                                           FormCase{"Stereo44k", 2, 44100, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // FIFOs as the user's table and as the recording chosen: both refused at once (the window froze
 // on them), the table with a message naming it, and the built-in table answers the next word.

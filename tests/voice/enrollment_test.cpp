@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "tests/voice/enrolment_fixtures.h"
@@ -16,12 +18,13 @@ namespace {
 
 using namespace orvane::testing;
 
-Enrolment EnrolOrFail(const ScratchDir& dir) {
+Enrolment EnrolOrFail(const ScratchDir& dir, MissingWords missing = MissingWords::kKeepBuiltIn) {
   Enrolment enrolment;
   std::string error;
-  EXPECT_TRUE(EnrolFolder(dir.path(), enrolment, error)) << error;
+  EXPECT_TRUE(EnrolFolder(dir.path(), enrolment, error, missing)) << error;
   return enrolment;
 }
+
 
 struct TakesCase {
   int takes;
@@ -113,6 +116,8 @@ TEST(Enrolment, RefusesWhatCannotBeATemplateAndSaysWhy) {
   dir.Write("bangzhu_quiet.wav", Wave16(kTakeRate, silence));
   dir.Write("bangzhu_broken.wav", "RIFF....WAVE");
   dir.Write("bangzhu_long.wav", Wave16(kTakeRate, WordTake(0, 0, 2.5)));
+  dir.Write("bangzhu_stereo.wav", Wave16(kTakeRate, EveryChannel(WordTake(0, 1), 2), 2));
+  dir.Write("bangzhu_cd.wav", Wave16(44100, WordTake(0, 2)));
   dir.Write("hello_1.wav", Wave16(kTakeRate, WordTake(0, 0)));
   dir.Write("notes.txt", "not a take");
   std::filesystem::create_directory(dir.path() + "/old.wav");
@@ -120,17 +125,22 @@ TEST(Enrolment, RefusesWhatCannotBeATemplateAndSaysWhy) {
 
   std::vector<std::pair<std::string, std::string>> refused;
   for (const RefusedTake& r : enrolment.refused) refused.emplace_back(r.file, r.reason);
-  ASSERT_EQ(refused.size(), 5u);
-  EXPECT_EQ(refused[0].first, "bangzhu_8bit.wav");
-  EXPECT_EQ(refused[0].second, "not 16-bit (8-bit samples)");
-  EXPECT_EQ(refused[1].first, "bangzhu_broken.wav");
-  EXPECT_EQ(refused[1].second, "not a readable PCM wave file");
-  EXPECT_EQ(refused[2].first, "bangzhu_long.wav");
-  EXPECT_NE(refused[2].second.find("too long for a template"), std::string::npos) << refused[2].second;
-  EXPECT_EQ(refused[3].first, "bangzhu_quiet.wav");
-  EXPECT_EQ(refused[3].second, "no speech found");
-  EXPECT_EQ(refused[4].first, "hello_1.wav");
-  EXPECT_NE(refused[4].second.find("name matches no word"), std::string::npos);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"bangzhu_8bit.wav", "not 16-bit (8-bit samples)"},
+      {"bangzhu_broken.wav", "not a readable PCM wave file"},
+      {"bangzhu_cd.wav", "1 channel at 44100 Hz, but the device analyses one channel at 8000 or 16000 Hz "
+                         "(convert it to one channel at 16000 Hz)"},
+      {"bangzhu_long.wav", "speech too long for a template: "},
+      {"bangzhu_quiet.wav", "no speech found"},
+      {"bangzhu_stereo.wav", "2 channels at 16000 Hz, but the device analyses one channel at 8000 or 16000 Hz "
+                             "(convert it to one channel at 16000 Hz)"},
+      {"hello_1.wav", "name matches no word (<pinyin>_<anything>.wav)"},
+  };
+  ASSERT_EQ(refused.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(refused[i].first, expected[i].first);
+    EXPECT_EQ(refused[i].second.substr(0, expected[i].second.size()), expected[i].second) << refused[i].second;
+  }
   // The refused files take no part: word 0 keeps its one take.
   EXPECT_EQ(enrolment.words[0].takes.size(), 1u);
   EXPECT_EQ(enrolment.table.size(), static_cast<size_t>(kCommandTemplateCount));
@@ -140,7 +150,7 @@ TEST(Enrolment, AWordWithoutUsableTakesGivesNoTable) {
   ScratchDir dir;
   WriteTakes(dir, 2, /*without=*/7);
   dir.Write("charu_quiet.wav", Wave16(kTakeRate, std::vector<int16_t>(kTakeRate, 0)));
-  const Enrolment enrolment = EnrolOrFail(dir);
+  const Enrolment enrolment = EnrolOrFail(dir, MissingWords::kRefuse);
   EXPECT_EQ(enrolment.WordsWithoutTakes(), std::vector<int>{7});
   EXPECT_TRUE(enrolment.table.empty());
   EXPECT_EQ(enrolment.refused.size(), 1u);
@@ -216,8 +226,42 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Enrolment, AFolderThatCannotBeListedIsAnError) {
   Enrolment enrolment;
   std::string error;
-  EXPECT_FALSE(EnrolFolder("/nonexistent/takes", enrolment, error));
+  EXPECT_FALSE(EnrolFolder("/nonexistent/takes", enrolment, error, MissingWords::kKeepBuiltIn));
   EXPECT_NE(error.find("/nonexistent/takes"), std::string::npos);
+}
+
+// A take from a file is checked as a take in the folder is, and kept as recorded: one channel,
+// 16-bit, at its own rate, the samples as they were (not as the analysis rescales them), nothing
+// but the format and the samples.
+TEST(CopyTake, KeepsWhatEnrolmentWouldTakeAsRecorded) {
+  ScratchDir from, takes;
+  const std::vector<int16_t> quiet = WordTake(5, 0, 0.5);
+  std::vector<int16_t> soft;
+  for (int16_t s : quiet) soft.push_back(static_cast<int16_t>(s / 4));
+  const std::string withList = Riff("WAVE", Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("LIST", "INFOjunk") +
+                                                Chunk("data", Samples16(soft)));
+  const std::string source = from.Write("any name.wav", withList);
+  std::string why;
+  ASSERT_EQ(CopyTake(source, takes.path() + "/bili_1.wav", why), TakeCopy::kKept) << why;
+  std::ifstream kept(takes.path() + "/bili_1.wav", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Wave16(8000, soft));
+
+  const std::string stereo = from.Write("stereo.wav", Wave16(kTakeRate, EveryChannel(WordTake(5, 1), 2), 2));
+  EXPECT_EQ(CopyTake(stereo, takes.path() + "/bili_2.wav", why), TakeCopy::kRefused);
+  EXPECT_EQ(why.rfind("2 channels at 16000 Hz, but the device analyses one channel", 0), 0u) << why;
+  EXPECT_FALSE(std::filesystem::exists(takes.path() + "/bili_2.wav"));
+
+  // A take enrolment would use is the take enrolment uses.
+  const std::string good = from.Write("good.wav", Wave16(kTakeRate, WordTake(5, 2)));
+  EXPECT_EQ(CopyTake(good, takes.path() + "/bili_2.wav", why), TakeCopy::kKept) << why;
+  const Enrolment enrolment = EnrolOrFail(takes);
+  EXPECT_EQ(enrolment.words[5].takes.size(), 2u);
+  EXPECT_TRUE(enrolment.refused.empty());
+
+  EXPECT_EQ(CopyTake(good, takes.path() + "/gone/bili_3.wav", why), TakeCopy::kNotWritten);
+  EXPECT_NE(why.find(takes.path() + "/gone/bili_3.wav: cannot be written: No such file or directory"),
+            std::string::npos)
+      << why;
 }
 
 TEST(TakeFileNames, NameTheWordByItsPinyin) {

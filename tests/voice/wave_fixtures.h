@@ -48,6 +48,13 @@ inline std::string Wave16(uint32_t rate, const std::vector<int16_t>& samples, ui
   return Riff("WAVE", Chunk("fmt ", FormatBody(1, channels, rate, 16)) + Chunk("data", Samples16(samples)));
 }
 
+// Samples of `channels` channels, each value of `mono` given to every channel.
+inline std::vector<int16_t> EveryChannel(const std::vector<int16_t>& mono, uint16_t channels) {
+  std::vector<int16_t> out;
+  for (int16_t s : mono) out.insert(out.end(), channels, s);
+  return out;
+}
+
 // A tone of `count` samples between `silence` samples of silence on each side.
 inline std::vector<int16_t> ToneBurst(uint32_t rate, double hz, uint32_t silence, uint32_t count,
                                       double amplitude = 12000.0) {
