@@ -44,6 +44,11 @@ inline constexpr int kDispIdPrefixPending = 10;
 inline constexpr int kDispIdPaneShown = 11;
 inline constexpr int kDispIdFileNote = 12;
 inline constexpr int kDispIdDetectionRunning = 13;
+inline constexpr int kDispIdSetScale = 14;
+
+// The scales SetScale takes, in percent of the device's own size.
+inline constexpr int kMinScalePercent = 50;
+inline constexpr int kMaxScalePercent = 400;
 
 // Dispatch IDs of _DKernelEvents.
 inline constexpr int kEventIdScreenChanged = 1;

@@ -115,6 +115,7 @@ class ControlObject final : public com::IDispatchString,
       case registration::kDispIdPaneShown: return Answer(state.m_bPaneShown);
       case registration::kDispIdFileNote: return Give(value, Utf16(m_fileNote));
       case registration::kDispIdDetectionRunning: return Answer(m_ctrl->IsDetectionRunning());
+      case registration::kDispIdSetScale: return SetScale(text, value);
       default: return DISP_E_MEMBERNOTFOUND;
     }
   }
@@ -190,6 +191,20 @@ class ControlObject final : public com::IDispatchString,
     const CPane* pane = which == Pane::kFace ? m_ctrl->facePane() : m_ctrl->voicePane();
     if (pane) Give(value, Utf16(pane->refusal()));
     return S_FALSE;
+  }
+
+  // Not a command: the device's state stays as it is, only drawn larger or smaller.
+  HRESULT SetScale(std::u16string_view percentText, com::IValueSink* value) {
+    bool whole = false;
+    const int percent = QString::fromStdU16String(std::u16string(percentText)).toInt(&whole);
+    if (!whole || percent < registration::kMinScalePercent || percent > registration::kMaxScalePercent) {
+      Give(value, Utf16(QStringLiteral("the scale is a whole number of percent from %1 to %2")
+                            .arg(registration::kMinScalePercent)
+                            .arg(registration::kMaxScalePercent)));
+      return E_INVALIDARG;
+    }
+    m_ctrl->SetScale(percent / 100.0);
+    return S_OK;
   }
 
   static HRESULT Give(com::IValueSink* value, const std::u16string& text) {

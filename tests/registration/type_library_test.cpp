@@ -83,7 +83,8 @@ TEST(KernelLib, DispatchInterfaceKeepsSendKeyAndPrintAndListsEveryMember) {
                             {kDispIdPrefixPending, "PrefixPending", "VARIANT_BOOL", nullptr},
                             {kDispIdPaneShown, "PaneShown", "VARIANT_BOOL", nullptr},
                             {kDispIdFileNote, "FileNote", "BSTR", nullptr},
-                            {kDispIdDetectionRunning, "DetectionRunning", "VARIANT_BOOL", nullptr}});
+                            {kDispIdDetectionRunning, "DetectionRunning", "VARIANT_BOOL", nullptr},
+                            {kDispIdSetScale, "SetScale", "void", "percent"}});
   // What hosts and stored pages have always called keeps its number and words.
   EXPECT_EQ(dispatch->methods[0].helpString, "method SendKey");
   EXPECT_EQ(dispatch->methods[1].helpString, "method Print");
