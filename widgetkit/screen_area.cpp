@@ -24,7 +24,8 @@ QRect AvailableArea(const QWidget* window) {
 QSize FrameExtra(const QWidget* window) {
   const QSize framed = window->frameGeometry().size() - window->geometry().size();
   if (framed.width() > 0 || framed.height() > 0) return framed;
-  constexpr int kBorder = 1;
+  // Window managers' borders are a pixel to a few wide; the larger guess keeps the frame on.
+  constexpr int kBorder = 4;
   return QSize(2 * kBorder, 2 * kBorder + window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 

@@ -19,7 +19,7 @@ QPoint KeptOnArea(QPoint at, QSize size, const QRect& area);
 QRect AvailableArea(const QWidget* window);
 
 // What the window system adds around `window` (title bar and borders): from the frame once the
-// window is framed, else the style's title bar and one pixel around.
+// window is framed, else the style's title bar and a few pixels around.
 QSize FrameExtra(const QWidget* window);
 
 }  // namespace orvane
