@@ -161,8 +161,7 @@ int RunEvaluateFaces(int argc, char** argv) {
   const bool reference = std::strcmp(engineName, "reference") == 0;
   std::string cascadeError;
   if (reference && !OpenRegularFile(ReferenceCascadePath(), cascadeError).valid()) {
-    std::fprintf(stderr, "orvane evaluate faces: reference face cascade not found: %s (Debian package opencv-data)\n",
-                 ReferenceCascadePath().c_str());
+    std::fprintf(stderr, "orvane evaluate faces: %s\n", MissingCascadeMessage(ReferenceCascadePath()).c_str());
     return 1;
   }
 

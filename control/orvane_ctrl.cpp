@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTimerEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "control/device_fonts.h"
 
@@ -41,28 +43,55 @@ void COrvaneCtrl::SetPane(Pane which, CPane* pane) {
   if (!pane) return;
   pane->setParent(this);
   pane->setObjectName(which == Pane::kFace ? QStringLiteral("FacePane") : QStringLiteral("VoicePane"));
-  pane->setGeometry(0, 0, width(), height() - kStatusHeight - kStatusGap);
+  pane->setGeometry(0, 0, width(), height() - Scaled(kStatusHeight) - Scaled(kStatusGap));
   pane->hide();
   pane->SetTextFont(&m_fontSmall);
   pane->SetStatusWindow(m_wndStatus);
+  pane->SetScale(m_scale);
+}
+
+int COrvaneCtrl::Scaled(int devicePixels) const { return static_cast<int>(std::lround(devicePixels * m_scale)); }
+
+void COrvaneCtrl::SetScale(double scale) {
+  if (scale <= 0 || scale == m_scale) return;
+  m_scale = scale;
+  // The screen's font anew at the larger pixel size; the panes draw their captions in the device's
+  // own size on a scaled painter.
+  m_fontNormal.setPixelSize(Scaled(kNormalFontPixels));
+  for (CScreen* text : {m_wndScreen, m_wndStatus}) {
+    text->setFont(m_fontNormal);
+    text->SetScale(scale);
+  }
+  for (CPane* pane : {m_wndFacePane, m_wndVoicePane})
+    if (pane) pane->SetScale(scale);
+  LayOut();
+  update();
 }
 
 void COrvaneCtrl::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  LayOut();
+}
+
+void COrvaneCtrl::LayOut() {
   const int cx = width();
   const int cy = height();
+  const int statusHeight = Scaled(kStatusHeight);
+  const int gap = Scaled(kStatusGap);
   for (QWidget* w : {static_cast<QWidget*>(m_wndVoicePane), static_cast<QWidget*>(m_wndFacePane),
                      static_cast<QWidget*>(m_wndScreen)})
-    if (w) w->resize(cx, cy - kStatusHeight - kStatusGap);
-  m_wndStatus->setGeometry(0, cy - kStatusHeight, cx, kStatusHeight);
+    if (w) w->resize(cx, cy - statusHeight - gap);
+  m_wndStatus->setGeometry(0, cy - statusHeight, cx, statusHeight);
   // The separator runs in the middle of the gap.
-  m_nSeparatorY = cy - kStatusHeight - kStatusGap + 1;
+  m_nSeparatorY = cy - statusHeight - gap + SeparatorWidth();
 }
+
+int COrvaneCtrl::SeparatorWidth() const { return std::max(1, Scaled(1)); }
 
 void COrvaneCtrl::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), palette().color(QPalette::Button));
-  painter.drawLine(0, m_nSeparatorY, kSeparatorLength, m_nSeparatorY);
+  painter.fillRect(0, m_nSeparatorY, Scaled(kSeparatorLength), SeparatorWidth(), palette().color(QPalette::WindowText));
 }
 
 void COrvaneCtrl::timerEvent(QTimerEvent* event) {

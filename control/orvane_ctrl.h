@@ -27,6 +27,7 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   static constexpr int kStatusGap = 3;
   // The separator is drawn this long whatever the width; the widget clips it.
   static constexpr int kSeparatorLength = 1024;
+  // The sizes above are the device's own, at scale 1.
 
   explicit COrvaneCtrl(QWidget* parent = nullptr);
   ~COrvaneCtrl() override;
@@ -48,6 +49,13 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   CPane* facePane() const { return m_wndFacePane; }
   CPane* voicePane() const { return m_wndVoicePane; }
   int separatorY() const { return m_nSeparatorY; }
+  // The device drawn at `scale` times its own size, in a widget the host sizes to match: its fonts
+  // at that pixel size (drawn anew, not enlarged), the status line, the separator and the screen's
+  // margin with them, and the panes' pictures. 1 is the device's own size.
+  void SetScale(double scale);
+  double scale() const { return m_scale; }
+  // One of the device's own lengths at the current scale.
+  int Scaled(int devicePixels) const;
   const KeyRouterState& routerState() const { return m_router.state(); }
   // True exactly while the face pane's detection runs: keys are dropped until it ends.
   bool IsDetectionRunning() override;
@@ -64,6 +72,10 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   void timerEvent(QTimerEvent* event) override;
 
  private:
+  // Places the screen, the panes, the separator and the status line in the widget's size.
+  void LayOut();
+  // The separator's thickness: one of the device's pixels.
+  int SeparatorWidth() const;
   bool OpenPane(Pane which, const std::optional<std::string>& file) override;
   void ShowScreen() override;
   void RequestClose() override;
@@ -75,6 +87,7 @@ class COrvaneCtrl : public QWidget, private DeviceServices {
   CPane* m_wndFacePane = nullptr;
   CPane* m_wndVoicePane = nullptr;
   int m_nSeparatorY = 0;
+  double m_scale = 1.0;
   KeyRouter m_router;
   int m_focusTimer = 0;
 };

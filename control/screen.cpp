@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <algorithm>
+#include <cmath>
 
 #include "widgetkit/gbk_text.h"
 #include "widgetkit/window_drag.h"
@@ -21,7 +23,7 @@ QString Displayed(std::string_view gbkText) {
 
 }  // namespace
 
-CScreen::CScreen(Lines lines, QWidget* parent) : QPlainTextEdit(parent) {
+CScreen::CScreen(Lines lines, QWidget* parent) : QPlainTextEdit(parent), m_lines(lines) {
   setObjectName(QStringLiteral("CScreen"));
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -29,7 +31,6 @@ CScreen::CScreen(Lines lines, QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(lines == Lines::kMultiple ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   setUndoRedoEnabled(false);
   setAcceptDrops(false);
-  setContextMenuPolicy(Qt::PreventContextMenu);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   // Keyboard-selectable is what makes a read-only editor draw its caret; the
   // keys themselves are swallowed below.
@@ -41,6 +42,12 @@ CScreen::CScreen(Lines lines, QWidget* parent) : QPlainTextEdit(parent) {
   QPalette p = palette();
   p.setColor(QPalette::Base, p.color(QPalette::Button));
   setPalette(p);
+}
+
+void CScreen::SetScale(double scale) {
+  const auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+  document()->setDocumentMargin(m_lines == Lines::kMultiple ? scaled(kScreenMargin) : 0);
+  setCursorWidth(std::max(1, scaled(1)));
 }
 
 void CScreen::Sync() {
@@ -92,6 +99,7 @@ void CScreen::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void CScreen::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 void CScreen::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 void CScreen::wheelEvent(QWheelEvent* event) { event->accept(); }
-void CScreen::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+// No menu of an edit box: the request goes on to the widgets holding the device.
+void CScreen::contextMenuEvent(QContextMenuEvent* event) { event->ignore(); }
 
 }  // namespace orvane

@@ -1,8 +1,9 @@
 // CScreen: the device's read-only edit box, used for the screen and for the
 // status line. Its text lives in an EditBuffer (GBK, CR LF, byte positions);
 // the widget shows it converted and keeps the caret visible. The user cannot
-// type, select, scroll or open a menu in it: only the device edits it, and a
-// left press drags the whole device window.
+// type, select or scroll in it: only the device edits it, a left press drags
+// the whole device window, and a right click is left to whoever holds the
+// device (its window's menu), as anywhere else on the device.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -28,6 +29,9 @@ class CScreen : public QPlainTextEdit, public TextTarget {
 
   // The GBK text and caret the device sees.
   const EditBuffer& buffer() const { return m_buffer; }
+  // The device drawn at `scale` times its own size: the margin around the text and the caret
+  // with it (the font is the device's to set).
+  void SetScale(double scale);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -46,6 +50,7 @@ class CScreen : public QPlainTextEdit, public TextTarget {
   void Sync();
 
   EditBuffer m_buffer;
+  Lines m_lines;
 };
 
 }  // namespace orvane

@@ -1,10 +1,12 @@
 #include "host/about_dlg.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <string>
 
 #include "host/keyboard_map.h"
+#include "host/product.h"
 #include "voice/active_templates.h"
 
 namespace orvane {
@@ -17,12 +19,13 @@ constexpr int kDataFilesWidth = 560;
 
 CTrovikAboutDlg::CTrovikAboutDlg(const QString& busName, const QString& dataFiles, QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(QStringLiteral("About Trovik"));
+  const QString product = QLatin1String(kProductName);
+  setWindowTitle(tr("About %1").arg(product));
   auto* layout = new QGridLayout(this);
   auto* icon = new QLabel(this);
   icon->setPixmap(QIcon(QStringLiteral(":/host/trovik.svg")).pixmap(32, 32));
   layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
-  layout->addWidget(new QLabel(QStringLiteral("Orvane Simulator Version 1.0"), this), 0, 1);
+  layout->addWidget(new QLabel(tr("%1 %2").arg(product, QLatin1String(kProductVersion)), this), 0, 1);
   layout->addWidget(new QLabel(QStringLiteral("A workbench for text entry, face detection and voice "
                                               "commands on a small handheld device."),
                                this),
@@ -46,6 +49,9 @@ CTrovikAboutDlg::CTrovikAboutDlg(const QString& busName, const QString& dataFile
   auto* keys = new QLabel(QStringLiteral("The keyboard types on the device:\n") + KeyboardMapText(), this);
   keys->setObjectName(QStringLiteral("KeyboardMap"));
   layout->addWidget(keys, 5, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons, layout->rowCount(), 0, 1, 2);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,5 +1,7 @@
 #include "host/device_outline.h"
 
+#include <cmath>
+
 namespace orvane {
 
 const OutlineRect kDeviceOutline[kDeviceOutlineRects] = {
@@ -19,9 +21,11 @@ const OutlineRect kDeviceOutline[kDeviceOutlineRects] = {
     {29, 408, 455, 409}, {30, 409, 454, 410},
 };
 
-QRegion DeviceOutlineRegion() {
+QRegion DeviceOutlineRegion(double scale) {
+  const auto scaled = [scale](int edge) { return static_cast<int>(std::lround(edge * scale)); };
   QRegion region;
-  for (const OutlineRect& r : kDeviceOutline) region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  for (const OutlineRect& r : kDeviceOutline)
+    region += QRect(QPoint(scaled(r.left), scaled(r.top)), QPoint(scaled(r.right) - 1, scaled(r.bottom) - 1));
   return region;
 }
 

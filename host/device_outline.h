@@ -14,6 +14,8 @@ struct OutlineRect {
 inline constexpr int kDeviceOutlineRects = 41;
 extern const OutlineRect kDeviceOutline[kDeviceOutlineRects];
 
-QRegion DeviceOutlineRegion();
+// The outline at `scale` times the device's own size: each rectangle's edges scaled and rounded,
+// so the rectangles still meet.
+QRegion DeviceOutlineRegion(double scale = 1.0);
 
 }  // namespace orvane

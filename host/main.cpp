@@ -13,6 +13,7 @@
 #include <future>
 #include <optional>
 
+#include "host/command_line.h"
 #include "host/control_library.h"
 #include "host/device_bus.h"
 #include "host/engine_notices.h"
@@ -76,6 +77,14 @@ void Warn(const QString& message, QWidget* window) {
 
 int main(int argc, char** argv) {
   const orvane::EngineNotices notices = orvane::TakeEngineNotices(argc, argv);
+  const orvane::TrovikRequest request = orvane::ReadTrovikRequest(argc, argv);
+  if (request != orvane::TrovikRequest::kRun) {
+    // Answered without a display: an application object of its own, without windows.
+    QCoreApplication information(argc, argv);
+    const QString text = request == orvane::TrovikRequest::kHelp ? orvane::TrovikUsage() : orvane::TrovikVersion();
+    std::fputs(qPrintable(text), stdout);
+    return 0;
+  }
   orvane::ApplyEngineNotices(notices);
   // The browser engine's sandbox cannot run as root.
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -125,7 +134,7 @@ int main(int argc, char** argv) {
 
   // Shown without a modal loop of its own, so that the image box, the file dialogs and the
   // messages it opens all take input while it is on the screen.
-  const orvane::WindowPlace place(&*dlg);
+  const orvane::WindowPlace place(&*dlg, dlg->scale());
   QObject::connect(&*dlg, &QDialog::finished, &app, [] { QCoreApplication::exit(0); });
   dlg->show();
   if (startup.outcome == orvane::Startup::Outcome::kUnregistered) Warn(startup.message, &*dlg);

@@ -1,5 +1,6 @@
 #include "host/page_bridge.h"
 
+#include <QContextMenuEvent>
 #include <cmath>
 #include <utility>
 
@@ -69,8 +70,11 @@ bool PageBridge::Create(const com::Guid& guid, Control* control) {
   if (widget) {
     widget->setParent(m_view);
     widget->hide();
+    widget->installEventFilter(this);
   }
-  *control = Control{dispatch, widget};
+  *control = Control();
+  control->dispatch = dispatch;
+  control->widget = widget;
   return true;
 }
 
@@ -98,18 +102,48 @@ void PageBridge::Keep(int index, const Control& control) {
 }
 
 void PageBridge::placeControl(int index, double x, double y, double width, double height, bool visible) {
-  QWidget* widget = ControlWidget(index);
+  auto it = m_controls.find(index);
+  if (it == m_controls.end() || !it->second.widget) return;
+  it->second.element = QRectF(x, y, width, height);
+  it->second.visible = visible;
+  Place(it->second);
+  if (it->second.widget->isVisible()) MarkStartup("placed");
+}
+
+void PageBridge::ZoomChanged() {
+  for (auto& [index, control] : m_controls) Place(control);
+}
+
+double PageBridge::Zoom() const {
+  const QVariant zoom = m_view->property("zoomFactor");
+  return zoom.isValid() ? zoom.toDouble() : 1.0;
+}
+
+void PageBridge::Place(Control& control) {
+  QWidget* widget = control.widget;
   if (!widget) return;
-  // The page reports CSS pixels of its viewport; the view may be zoomed.
-  double zoom = m_view->property("zoomFactor").isValid() ? m_view->property("zoomFactor").toDouble() : 1.0;
-  widget->setGeometry(static_cast<int>(std::lround(x * zoom)), static_cast<int>(std::lround(y * zoom)),
-                      static_cast<int>(std::lround(width * zoom)), static_cast<int>(std::lround(height * zoom)));
-  widget->setVisible(visible && width > 0 && height > 0);
+  const double zoom = Zoom();
+  if (zoom != control.zoom) {
+    // A control without the member (another class on the page) is shown at the size all the same.
+    const QString percent = QString::number(std::lround(zoom * 100));
+    control.dispatch->Invoke(registration::kDispIdSetScale, reinterpret_cast<const char16_t*>(percent.utf16()));
+    control.zoom = zoom;
+  }
+  // The page reports CSS pixels of its viewport; the view shows them zoomed.
+  const QRectF& r = control.element;
+  widget->setGeometry(static_cast<int>(std::lround(r.x() * zoom)), static_cast<int>(std::lround(r.y() * zoom)),
+                      static_cast<int>(std::lround(r.width() * zoom)), static_cast<int>(std::lround(r.height() * zoom)));
+  widget->setVisible(control.visible && r.width() > 0 && r.height() > 0);
   widget->raise();
-  if (widget->isVisible()) MarkStartup("placed");
 }
 
 void PageBridge::invoke(int index, int dispId, const QString& argument) { Call(index, dispId, argument); }
+
+bool PageBridge::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ContextMenu || !watched->isWidgetType()) return false;
+  emit contextMenuRequested(static_cast<QContextMenuEvent*>(event)->globalPos());
+  return true;
+}
 
 HRESULT PageBridge::Call(int index, int dispId, const QString& argument) {
   auto it = m_controls.find(index);

@@ -1,5 +1,6 @@
 #include "host/trovik_dlg.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QColor>
 #include <QFile>
@@ -13,17 +14,22 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <cmath>
+#include <iterator>
 
 #include "host/about_dlg.h"
 #include "host/device_bus.h"
 #include "host/device_outline.h"
 #include "host/keyboard_map.h"
 #include "host/page_bridge.h"
+#include "host/product.h"
 #include "host/startup_marks.h"
 #include "host/workbench.h"
 #include "host/voice_training_dialog.h"
+#include "host/window_scale.h"
 #include "registration/identity.h"
 #include "registration/server_lookup.h"
+#include "widgetkit/screen_area.h"
 
 // The host's resources live in a static library: they must be pulled in by name.
 static void InitHostResources() { Q_INIT_RESOURCE(host); }
@@ -48,6 +54,8 @@ CTrovikDlg::CTrovikDlg(const QString& page, QWidget* parent)
 
 CTrovikDlg::CTrovikDlg(const QString& page, PageBridge::ServerLookup lookup, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_scale(new WindowScale(this)),
+      m_background(new QWidget(this)),
       m_view(new QWebEngineView(this)),
       m_channel(new QWebChannel(this)),
       m_bridge(new PageBridge(m_view, std::move(lookup), this)),
@@ -56,21 +64,18 @@ CTrovikDlg::CTrovikDlg(const QString& page, PageBridge::ServerLookup lookup, QWi
   InitHostResources();
   m_hIcon = QIcon(QStringLiteral(":/host/trovik.svg"));
   setWindowIcon(m_hIcon);
-  setFixedSize(kWidth, kHeight);
-  setMask(DeviceOutlineRegion());
-  setWindowTitle(QStringLiteral("Orvane Keys"));
+  UpdateTitle();
 
   // The window shows the page's own background until the page's first frame, not a white outline:
   // behind the view, and in the view. A sibling of the view, so the control keeps its palette.
-  auto* background = new QWidget(this);
-  QPalette palette = background->palette();
+  QPalette palette = m_background->palette();
   palette.setColor(QPalette::Window, kDeviceBodyColour);
-  background->setPalette(palette);
-  background->setAutoFillBackground(true);
-  background->setGeometry(0, 0, kWidth, kHeight);
-  background->lower();
+  m_background->setPalette(palette);
+  m_background->setAutoFillBackground(true);
+  m_background->lower();
   m_view->page()->setBackgroundColor(kDeviceBodyColour);
-  m_view->setGeometry(0, 0, kWidth, kHeight);
+  ApplyScale();
+  connect(m_scale, &WindowScale::changed, this, &CTrovikDlg::ApplyScale);
   m_channel->registerObject(QStringLiteral("trovikHost"), m_bridge);
   m_view->page()->setWebChannel(m_channel);
 
@@ -87,8 +92,10 @@ CTrovikDlg::CTrovikDlg(const QString& page, PageBridge::ServerLookup lookup, QWi
   connect(m_bridge, &PageBridge::cancelRequested, this, &QDialog::reject);
   connect(m_view, &QWebEngineView::loadFinished, this, &CTrovikDlg::pageLoaded);
   MarkViewStartup(m_view);
+  connect(m_workbench, &Workbench::activityChanged, this, &CTrovikDlg::UpdateTitle);
 
   OfferWindowMenu();
+  OfferScaleKeys();
   qApp->installEventFilter(this);
 
   // The device's control is made while the page loads, not after the page asks for it.
@@ -101,8 +108,9 @@ CTrovikDlg::CTrovikDlg(const QString& page, PageBridge::ServerLookup lookup, QWi
 CTrovikDlg::~CTrovikDlg() = default;
 
 void CTrovikDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter must not end the device window; Esc does, as Cancel.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  // Neither Enter nor Esc ends the device window, whatever it shows (Esc is what people press to
+  // dismiss things): it closes with the device's close key, the window's close button or the menu.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) return;
   QDialog::keyPressEvent(event);
 }
 
@@ -116,10 +124,6 @@ bool CTrovikDlg::eventFilter(QObject* watched, QEvent* event) {
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
   if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && (modifiers & ~Qt::ShiftModifier) == 0)) {
     ShowWindowMenu(KeyboardMenuPoint());
-    return true;
-  }
-  if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-    reject();
     return true;
   }
   if (!IsDeviceKeyboardKey(key->key(), key->modifiers())) return false;
@@ -138,15 +142,82 @@ void CTrovikDlg::OfferWindowMenu() {
   m_view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_view, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ShowWindowMenu(m_view->mapToGlobal(at)); });
+  // On the device's screen and status line: the control leaves the request to its holder.
+  connect(m_bridge, &PageBridge::contextMenuRequested, this, &CTrovikDlg::ShowWindowMenu);
+}
+
+void CTrovikDlg::OfferScaleKeys() {
+  // Ctrl+= is Ctrl+plus without the Shift most keyboards need for +.
+  const struct {
+    QKeySequence keys;
+    void (WindowScale::*change)();
+  } kKeys[] = {{QKeySequence::ZoomIn, &WindowScale::Larger},
+               {QKeySequence(Qt::CTRL | Qt::Key_Equal), &WindowScale::Larger},
+               {QKeySequence::ZoomOut, &WindowScale::Smaller}};
+  for (const auto& key : kKeys) {
+    auto* shortcut = new QShortcut(key.keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, m_scale, key.change);
+  }
+  auto* normal = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
+  normal->setContext(Qt::WindowShortcut);
+  connect(normal, &QShortcut::activated, m_scale, [this] { m_scale->Set(WindowScale::kNormalPercent); });
+}
+
+void CTrovikDlg::ApplyScale() {
+  const double factor = m_scale->factor();
+  const QSize size(static_cast<int>(std::lround(kWidth * factor)), static_cast<int>(std::lround(kHeight * factor)));
+  setFixedSize(size);
+  setMask(DeviceOutlineRegion(factor));
+  m_background->setGeometry(QRect(QPoint(0, 0), size));
+  m_view->setGeometry(QRect(QPoint(0, 0), size));
+  m_view->setZoomFactor(factor);
+  m_bridge->ZoomChanged();
+  // Grown where it stands, and brought back onto the screen as far as it fits.
+  if (isVisible()) move(KeptOnArea(pos(), size, AvailableArea(this)));
+}
+
+void CTrovikDlg::UpdateTitle() {
+  const QString activity = m_workbench->Activity();
+  const QString title = QString::fromLatin1(kTitle);
+  setWindowTitle(activity.isEmpty() ? title : tr("%1 – %2").arg(title, activity));
+}
+
+void CTrovikDlg::FillScaleMenu(QMenu* menu) {
+  QAction* larger = menu->addAction(tr("&Larger"), m_scale, &WindowScale::Larger);
+  larger->setShortcut(QKeySequence::ZoomIn);
+  larger->setEnabled(m_scale->percent() != WindowScale::kPercents[std::size(WindowScale::kPercents) - 1]);
+  QAction* smaller = menu->addAction(tr("&Smaller"), m_scale, &WindowScale::Smaller);
+  smaller->setShortcut(QKeySequence::ZoomOut);
+  smaller->setEnabled(m_scale->percent() != WindowScale::kPercents[0]);
+  menu->addSeparator();
+  auto* choices = new QActionGroup(menu);
+  // A letter each.
+  const struct {
+    int percent;
+    const char* text;
+  } kChoices[] = {{100, QT_TR_NOOP("&100 %")}, {150, QT_TR_NOOP("1&50 %")}, {200, QT_TR_NOOP("&200 %")},
+                  {300, QT_TR_NOOP("&300 %")}};
+  static_assert(std::size(kChoices) == std::size(WindowScale::kPercents));
+  for (const auto& [percent, text] : kChoices) {
+    QAction* choice = menu->addAction(tr(text), m_scale, [this, percent] { m_scale->Set(percent); });
+    choice->setCheckable(true);
+    choice->setChecked(percent == m_scale->percent());
+    choice->setActionGroup(choices);
+    if (percent == WindowScale::kNormalPercent) choice->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  }
+  for (QAction* action : menu->actions()) action->setShortcutVisibleInContextMenu(true);
 }
 
 void CTrovikDlg::FillWindowMenu(QMenu* menu) {
-  menu->addAction(QStringLiteral("&About Orvane Keys Sim..."), this, &CTrovikDlg::ShowAbout);
-  menu->addAction(QStringLiteral("Device &Properties..."), m_bridge, &PageBridge::ShowProperties);
-  menu->addAction(QStringLiteral("&Train my voice..."), this, [this] { VoiceTrainingDialog::Run(this); });
+  menu->addAction(tr("&About %1…").arg(QLatin1String(kProductName)), this, &CTrovikDlg::ShowAbout);
+  menu->addAction(tr("Device &Properties…"), m_bridge, &PageBridge::ShowProperties);
+  menu->addAction(tr("Train my &voice…"), this, [this] { VoiceTrainingDialog::Run(this); });
   m_workbench->AddActions(menu);
   menu->addSeparator();
-  menu->addAction(QStringLiteral("&Close"), this, &QDialog::reject);
+  FillScaleMenu(menu->addMenu(tr("&Window scale")));
+  menu->addSeparator();
+  menu->addAction(tr("&Close"), this, &QDialog::reject);
 }
 
 void CTrovikDlg::ShowWindowMenu(const QPoint& at) {
@@ -156,7 +227,8 @@ void CTrovikDlg::ShowWindowMenu(const QPoint& at) {
 }
 
 QPoint CTrovikDlg::KeyboardMenuPoint() const {
-  return mapToGlobal(QPoint(kDeviceOutline[13].left + 8, kDeviceOutline[0].top + 8));
+  const QPoint device(kDeviceOutline[13].left + 8, kDeviceOutline[0].top + 8);
+  return mapToGlobal((QPointF(device) * m_scale->factor()).toPoint());
 }
 
 void CTrovikDlg::ShowAbout() {

@@ -5,14 +5,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <algorithm>
 
+#include "host/window_scale.h"
+#include "widgetkit/screen_area.h"
 #include "widgetkit/user_settings.h"
 
 namespace orvane {
 namespace {
 
 constexpr char kPositionKey[] = "window/position";
+constexpr char kScaleKey[] = "window/scale";
 // A saved place counts while this much of the window's corner is on the screen.
 constexpr int kVisibleCorner = 48;
 
@@ -22,12 +24,10 @@ QPoint OpeningPosition(std::optional<QPoint> saved, QSize size, const QRect& scr
   QPoint at = screen.center() - QPoint(size.width() / 2, size.height() / 2);
   if (saved && screen.intersects(QRect(*saved, QSize(kVisibleCorner, kVisibleCorner)))) at = *saved;
   at += QPoint(copy, copy) * WindowPlace::kCopyStep;
-  at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width())));
-  at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
-  return at;
+  return KeptOnArea(at, size, screen);
 }
 
-WindowPlace::WindowPlace(QWidget* window) : m_window(window) {
+WindowPlace::WindowPlace(QWidget* window, WindowScale* scale) : m_window(window), m_scale(scale) {
   const std::unique_ptr<QSettings> settings = UserSettings();
   // Each running copy holds a lock file by its number; a crashed copy's lock is taken over.
   const QString folder = QFileInfo(settings->fileName()).absolutePath();
@@ -39,6 +39,8 @@ WindowPlace::WindowPlace(QWidget* window) : m_window(window) {
       break;
     }
   }
+  // A scale no longer offered leaves the window at its own size.
+  if (m_scale) m_scale->Set(settings->value(QLatin1String(kScaleKey), WindowScale::kNormalPercent).toInt());
   const QVariant value = settings->value(QLatin1String(kPositionKey));
   const std::optional<QPoint> saved = value.isValid() ? std::optional(value.toPoint()) : std::nullopt;
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -47,6 +49,10 @@ WindowPlace::WindowPlace(QWidget* window) : m_window(window) {
   if (screen) m_window->move(OpeningPosition(saved, m_window->size(), screen->availableGeometry(), m_copy));
 }
 
-WindowPlace::~WindowPlace() { UserSettings()->setValue(QLatin1String(kPositionKey), m_window->pos()); }
+WindowPlace::~WindowPlace() {
+  const std::unique_ptr<QSettings> settings = UserSettings();
+  settings->setValue(QLatin1String(kPositionKey), m_window->pos());
+  if (m_scale) settings->setValue(QLatin1String(kScaleKey), m_scale->percent());
+}
 
 }  // namespace orvane

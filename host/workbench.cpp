@@ -79,6 +79,7 @@ Workbench::Workbench(QWidget* window, QWebEngineView* view, PageBridge* bridge)
     if (!refused.isEmpty())
       Tell(QStringLiteral("Refused from the data folder (the built-in files answer for them):\n") + refused);
   });
+  connect(&m_player, &KeyPlayer::finished, this, &Workbench::activityChanged);
   // Drops are taken before the browser view sees them: it would open the file as a page.
   m_window->setAcceptDrops(true);
   qApp->installEventFilter(this);
@@ -88,26 +89,54 @@ Workbench::~Workbench() { qApp->removeEventFilter(this); }
 
 void Workbench::AddActions(QMenu* menu) {
   menu->addSeparator();
+  // While it lasts, the entry says what is being recorded or replayed, ticked.
+  const auto ongoing = [](QAction* action) {
+    action->setCheckable(true);
+    action->setChecked(true);
+  };
   if (m_recorder.recording())
-    menu->addAction(QStringLiteral("Stop &recording"), this, &Workbench::StopRecording);
+    ongoing(menu->addAction(
+        tr("Stop &recording keys to %1").arg(RecordingName()), this,
+        &Workbench::StopRecording));
   else
-    menu->addAction(QStringLiteral("&Record keys…"), this, &Workbench::ChooseRecording);
+    menu->addAction(tr("&Record keys…"), this, &Workbench::ChooseRecording);
   if (m_player.playing())
-    menu->addAction(QStringLiteral("Stop re&playing"), &m_player, &KeyPlayer::Stop);
+    ongoing(menu->addAction(tr("Stop r&eplaying %1").arg(ReplayName()), &m_player,
+                            &KeyPlayer::Stop));
   else
-    menu->addAction(QStringLiteral("Re&play keys…"), this, &Workbench::ChooseReplay);
-  menu->addAction(QStringLiteral("&Save screenshot…"), this, &Workbench::ChooseScreenshot);
-  menu->addAction(QStringLiteral("Copy screen &text"), this, &Workbench::CopyScreenText);
-  menu->addAction(QStringLiteral("Reload &data"), this, &Workbench::ReloadData);
+    menu->addAction(tr("R&eplay keys…"), this, &Workbench::ChooseReplay);
+  menu->addAction(tr("&Save screenshot…"), this, &Workbench::ChooseScreenshot);
+  menu->addAction(tr("Copy screen te&xt"), this, &Workbench::CopyScreenText);
+  menu->addAction(tr("Reload &data"), this, &Workbench::ReloadData);
+}
+
+QString Workbench::RecordingName() const {
+  return QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_recorder.path()))).fileName();
+}
+
+QString Workbench::ReplayName() const { return QFileInfo(m_replayPath).fileName(); }
+
+QString Workbench::Activity() const {
+  QStringList doing;
+  if (m_recorder.recording()) doing << tr("recording keys to %1").arg(RecordingName());
+  if (m_player.playing()) doing << tr("replaying %1").arg(ReplayName());
+  return doing.join(tr(", "));
 }
 
 bool Workbench::StartRecording(const QString& path) {
-  if (m_recorder.Start(QFile::encodeName(path).toStdString())) return true;
+  if (m_recorder.Start(QFile::encodeName(path).toStdString())) {
+    emit activityChanged();
+    return true;
+  }
   Prompts().Message(m_window, QStringLiteral("Cannot write the key script %1.").arg(path));
   return false;
 }
 
-void Workbench::StopRecording() { m_recorder.Stop(); }
+void Workbench::StopRecording() {
+  if (!m_recorder.recording()) return;
+  m_recorder.Stop();
+  emit activityChanged();
+}
 
 bool Workbench::Replay(const QString& path, int intervalMs) {
   std::vector<KeyStep> steps;
@@ -122,7 +151,9 @@ bool Workbench::Replay(const QString& path, int intervalMs) {
     return false;
   }
   m_lightMs = std::min(intervalMs * kLightPercent / 100, kLongestLightMs);
+  m_replayPath = path;
   m_player.Play(std::move(steps), intervalMs);
+  if (m_player.playing()) emit activityChanged();
   return true;
 }
 

@@ -55,6 +55,13 @@ class Workbench : public QObject {
 
   const KeyRecorder& recorder() const { return m_recorder; }
   const KeyPlayer& player() const { return m_player; }
+  // What the workbench is doing while it lasts ("recording keys to a.keys"), for the window's
+  // title; empty when it is doing nothing.
+  QString Activity() const;
+
+ signals:
+  // Recording or replaying started or ended.
+  void activityChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +78,8 @@ class Workbench : public QObject {
   // Shows a replayed key pressed on the page for a moment.
   void LightKey(const std::string& key, int forMs);
   bool IsOurs(QObject* watched) const;
+  QString RecordingName() const;
+  QString ReplayName() const;
 
   QWidget* m_window;
   QWebEngineView* m_view;
@@ -78,6 +87,7 @@ class Workbench : public QObject {
   KeyRecorder m_recorder;
   KeyPlayer m_player;
   int m_lightMs = 0;
+  QString m_replayPath;
 };
 
 }  // namespace orvane

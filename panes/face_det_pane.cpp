@@ -159,11 +159,12 @@ void CFaceDetPane::DrawFitted(QPainter* dc, BitmapHandle bitmap, int x, int y, i
   const QRect at = FittedRect(x, y, boxWidth, boxHeight, srcWidth, srcHeight);
   if (at.width() < 1 || at.height() < 1 || srcWidth < 1 || srcHeight < 1) return;
   const QImage source = DisplayedImage(*bitmap).copy(xSrc, ySrc, srcWidth, srcHeight);
-  dc->drawImage(at.topLeft(), HalftoneStretch(source, at.width(), at.height()));
+  DrawHalftone(*dc, source, at);
 }
 
 void CFaceDetPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  ScalePainter(painter);
   if (m_pFont) painter.setFont(*m_pFont);
   painter.fillRect(0, 0, kPaintedWidth, kPaintedHeight, Qt::white);
   painter.setPen(QPen(Qt::black, 0));
@@ -205,12 +206,12 @@ void CFaceDetPane::SetHoverZone(int zone) {
   setCursor(zone < kNoZone ? m_zoomCursor : m_moveCursor);
 }
 
-void CFaceDetPane::mouseMoveEvent(QMouseEvent* event) { SetHoverZone(ZoneAt(event->position().toPoint())); }
+void CFaceDetPane::mouseMoveEvent(QMouseEvent* event) { SetHoverZone(ZoneAt(DevicePoint(event->position()))); }
 
 void CFaceDetPane::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   // The press is where the pointer is, whether or not a move told us first.
-  SetHoverZone(ZoneAt(event->position().toPoint()));
+  SetHoverZone(ZoneAt(DevicePoint(event->position())));
   if (m_nHoverZone == kNoZone) DragWindow(this);
   std::lock_guard lock(m_engine);
   // A new photo handed over before the worker's first step finds the engine still idle: its box

@@ -1,7 +1,9 @@
 // CImgShowBox: a small modeless box that shows one image at its natural size, names it and its
 // geometry in the title, reads out the pixel under the pointer, can stay on top, saves the image
 // as JPEG or BMP, and closes with Esc or a right click. It owns a private copy of its image (or
-// the bitmap it was given), so later detections do not touch it.
+// the bitmap it was given), so later detections do not touch it. It opens on the screen's
+// available area; an image larger than the area is scrolled in it (scroll bars and the wheel),
+// the readout naming the image's pixel. The box is always wide enough for the whole readout.
 #pragma once
 
 #include <QColor>
@@ -17,6 +19,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollBar;
 
 namespace orvane {
 
@@ -60,6 +63,10 @@ class CImgShowBox : public QDialog {
   // plus two borders of one pixel and, in height, the caption bar.
   QSize OuterSize() const;
   static QSize OuterSizeFor(int imageWidth, int imageHeight, int border, int captionHeight);
+  // Where the image shows in the client area, and the image's pixel at its top-left corner
+  // (other than (0, 0) once scrolled).
+  QRect imageView() const { return m_view; }
+  QPoint scrolled() const;
 
  public slots:
   // Enter does nothing: the box stays open.
@@ -67,12 +74,20 @@ class CImgShowBox : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void OnTopClicked();
   void ShowReadout(int x, int y);
+  // Sizes the readout for its widest text and returns the client width it needs.
+  int FitReadout();
+  // The client size that shows the whole image, bounded by what the screen's area leaves.
+  QSize ClientSizeOnScreen(const QRect& area);
+  // Lays the image's view and the scroll bars it needs out in the client area.
+  void LayOutImage();
 
   DibImage m_image;
   bool m_bAutoDelete = false;
@@ -81,6 +96,9 @@ class CImgShowBox : public QDialog {
   QPushButton* m_onTop = nullptr;
   QPushButton* m_saveAs = nullptr;
   QLabel* m_readout = nullptr;
+  QScrollBar* m_across = nullptr;
+  QScrollBar* m_down = nullptr;
+  QRect m_view;
   std::vector<QRect> m_overlay;
   QColor m_overlayColour;
 };

@@ -143,10 +143,13 @@ void CVoicePane::PlotSpectrogram(DibImage& image, uint32_t frameCount, const uin
 }
 
 void CVoicePane::paintEvent(QPaintEvent*) {
-  const int w = width();
-  const int h = height();
+  // The pane's own size in the device's pixels.
+  const QPoint size = DevicePoint(QPointF(width(), height()));
+  const int w = size.x();
+  const int h = size.y();
   QPainter painter(this);
-  painter.fillRect(0, 0, w, h, Qt::white);
+  painter.fillRect(rect(), Qt::white);
+  ScalePainter(painter);
   if (m_pFont) painter.setFont(*m_pFont);
   painter.setPen(QPen(Qt::black, 0));
   painter.setBrush(Qt::white);
@@ -171,7 +174,7 @@ void CVoicePane::paintEvent(QPaintEvent*) {
   // Stretched in the halftone manner: each frame and band a block of its own colour.
   const auto stretched = [&](const DibImage& plot, int x, int y, int plotWidth, int plotHeight) {
     if (plot.Bitmap() == nullptr || plotWidth < 1 || plotHeight < 1) return;
-    painter.drawImage(QPoint(x, y), HalftoneStretch(DisplayedImage(*plot.Bitmap()), plotWidth, plotHeight));
+    DrawHalftone(painter, DisplayedImage(*plot.Bitmap()), QRect(x, y, plotWidth, plotHeight));
   };
   const int plotHeight = h - kSpectrogramTop - kPlotInset;
   stretched(m_inputSpectrogram, kPlotInset, kSpectrogramTop, leftEnd - 2 * kPlotInset, plotHeight);

@@ -35,6 +35,11 @@ std::string ReferenceCascadePath() {
   return chosen && *chosen ? chosen : kDebianCascade;
 }
 
+std::string MissingCascadeMessage(const std::string& cascadePath) {
+  return "reference face cascade not found: " + cascadePath +
+         " (install the Debian package opencv-data, or name a cascade file in ORVANE_FACE_CASCADE)";
+}
+
 ReferenceFaces FindReferenceFaces(const DibImage& image, const std::string& cascadePath) {
   ReferenceFaces out;
   if (!image.Bits() || image.BitsPerPixel() != 24) {
@@ -43,7 +48,7 @@ ReferenceFaces FindReferenceFaces(const DibImage& image, const std::string& casc
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(cascadePath, ec)) {
-    out.error = "reference face cascade not found: " + cascadePath + " (Debian package opencv-data)";
+    out.error = MissingCascadeMessage(cascadePath);
     return out;
   }
   const CascadeSearch search = LoadedCascadeSearch();

@@ -19,6 +19,10 @@ struct ReferenceFaces {
 // The frontal-face cascade: $ORVANE_FACE_CASCADE when set, else the file of Debian's opencv-data.
 std::string ReferenceCascadePath();
 
+// What to tell a person when the cascade at `cascadePath` is not there: which package gives it,
+// and how to name another.
+std::string MissingCascadeMessage(const std::string& cascadePath);
+
 // Faces in a 24-bit image, searched with scale factor 1.1, 3 neighbours and a smallest face of
 // 20 pixels on one thread; boxes sorted top to bottom, then left to right. A missing or unreadable
 // cascade or an image of another depth gives an error naming the cause and no boxes.

@@ -47,6 +47,11 @@ inline constexpr int kDispIdDetectionRunning = 13;
 inline constexpr int kDispIdReloadData = 14;
 inline constexpr int kDispIdDataFiles = 15;
 inline constexpr int kDispIdDataRefusals = 16;
+inline constexpr int kDispIdSetScale = 17;
+
+// The scales SetScale takes, in percent of the device's own size.
+inline constexpr int kMinScalePercent = 50;
+inline constexpr int kMaxScalePercent = 400;
 
 // Dispatch IDs of _DKernelEvents.
 inline constexpr int kEventIdScreenChanged = 1;

@@ -123,6 +123,7 @@ class ControlObject final : public com::IDispatchString,
       case registration::kDispIdReloadData: return Command([&] { return ReloadData(value); });
       case registration::kDispIdDataFiles: return Give(value, Utf16(QString::fromStdString(m_data.Description())));
       case registration::kDispIdDataRefusals: return Give(value, Utf16(QString::fromStdString(m_data.refusals())));
+      case registration::kDispIdSetScale: return SetScale(text, value);
       default: return DISP_E_MEMBERNOTFOUND;
     }
   }
@@ -208,6 +209,20 @@ class ControlObject final : public com::IDispatchString,
     if (refusals.empty()) return S_OK;
     Give(value, Utf16(QString::fromStdString(refusals)));
     return S_FALSE;
+  }
+
+  // Not a command: the device's state stays as it is, only drawn larger or smaller.
+  HRESULT SetScale(std::u16string_view percentText, com::IValueSink* value) {
+    bool whole = false;
+    const int percent = QString::fromStdU16String(std::u16string(percentText)).toInt(&whole);
+    if (!whole || percent < registration::kMinScalePercent || percent > registration::kMaxScalePercent) {
+      Give(value, Utf16(QStringLiteral("the scale is a whole number of percent from %1 to %2")
+                            .arg(registration::kMinScalePercent)
+                            .arg(registration::kMaxScalePercent)));
+      return E_INVALIDARG;
+    }
+    m_ctrl->SetScale(percent / 100.0);
+    return S_OK;
   }
 
   static HRESULT Give(com::IValueSink* value, const std::u16string& text) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
+#include <QRect>
 #include <algorithm>
 #include <vector>
 
@@ -77,6 +79,18 @@ inline QImage HalftoneStretch(const QImage& source, int width, int height) {
     }
   }
   return result;
+}
+
+// Draws `source` stretched onto `at` (the painter's coordinates) at the resolution of the painter's
+// device: under a scaled painter the picture is stretched to the pixels it covers there, so an
+// enlarged device shows its pictures as finely as their sources allow, not enlarged afterwards.
+inline void DrawHalftone(QPainter& painter, const QImage& source, const QRect& at) {
+  const QRect device = painter.worldTransform().mapRect(at);
+  if (device.width() < 1 || device.height() < 1) return;
+  const QTransform kept = painter.worldTransform();
+  painter.resetTransform();
+  painter.drawImage(device.topLeft(), HalftoneStretch(source, device.width(), device.height()));
+  painter.setWorldTransform(kept);
 }
 
 }  // namespace orvane

@@ -1,9 +1,12 @@
 // What the device requires of a pane that can cover its screen: a caption
-// font, the status line to write into while shown, and its command.
+// font, the status line to write into while shown, the scale the device is
+// drawn at, and its command.
 #pragma once
 
 #include <QFile>
 #include <QFont>
+#include <QPainter>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -28,6 +31,15 @@ class CPane : public QWidget {
   // The pane keeps the pointer: the device's font outlives it.
   void SetTextFont(const QFont* font) { m_pFont = font; }
   void SetStatusWindow(TextTarget* status) { m_pStatus = status; }
+  // The device is drawn at `scale` times its own size: the pane lays out and paints in the
+  // device's own pixels on a painter scaled by it (ScalePainter), its captions drawn at the larger
+  // size and its pictures stretched to it (DrawHalftone), and reads pointer positions back with
+  // DevicePoint.
+  void SetScale(double scale) {
+    m_scale = scale;
+    update();
+  }
+  double scale() const { return m_scale; }
 
   // The pane's command on `file` (local 8-bit encoding), or on the file the user chooses in the
   // pane's dialog when none is given; the same checks, messages and pictures either way. True when
@@ -71,11 +83,18 @@ class CPane : public QWidget {
   void NoteForHost(const QString& note) { m_fileNote = m_fileNote.isEmpty() ? note : m_fileNote + u'\n' + note; }
   // A command calls this once it has something to show.
   void SetOpenedFile(const std::string& file) { m_openedFile = file; }
+  // A painter on the pane that takes the device's own pixels.
+  void ScalePainter(QPainter& painter) const {
+    if (m_scale != 1.0) painter.scale(m_scale, m_scale);
+  }
+  // A point of the widget in the device's own pixels.
+  QPoint DevicePoint(const QPointF& widgetPoint) const { return (widgetPoint / m_scale).toPoint(); }
 
   const QFont* m_pFont = nullptr;
   TextTarget* m_pStatus = nullptr;
 
  private:
+  double m_scale = 1.0;
   std::string m_openedFile;
   QString m_refusal;
   QString m_fileNote;

@@ -1,6 +1,6 @@
 // The person's settings for the desk program, one file in the user's settings folder as
 // platform/user_folders.h finds it ($XDG_CONFIG_HOME/orvane/trovik.conf, ~/.config/orvane/...):
-// where the device window stood, the folder last used in a file dialog. Header-only, like the
+// where the device window stood and its scale, the folder last used in a file dialog. Header-only, like the
 // prompts that use it.
 #pragma once
 

@@ -171,7 +171,8 @@ TEST(EvaluateFacesWithTheReference, ScoresItsBoxesAndNamesAMissingCascade) {
   EXPECT_EQ(without.exitCode, 1);
   EXPECT_EQ(without.out, "");
   EXPECT_EQ(without.err, "orvane evaluate faces: reference face cascade not found: " + missing +
-                             " (Debian package opencv-data)\n");
+                             " (install the Debian package opencv-data, or name a cascade file in "
+                             "ORVANE_FACE_CASCADE)\n");
 }
 
 // Spread over two jobs, or over shards joined again, the evaluation prints what one job over the

@@ -1,6 +1,8 @@
 #include "control/orvane_ctrl.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,6 +41,77 @@ TEST(OrvaneCtrl, LaysOutScreenPanesSeparatorAndStatusLine) {
   EXPECT_EQ(s.ctrl.statusLine()->geometry(), QRect(0, 186, 300, 14));
   EXPECT_TRUE(s.ctrl.facePane()->isHidden());
   EXPECT_TRUE(s.ctrl.voicePane()->isHidden());
+}
+
+// At each scale a host draws the device at, the device lays itself out at that size: the
+// screen's font at the larger pixel size, the status line, the gap with its separator in the
+// middle, the screen and the panes above them, the panes told the scale.
+struct ScaleCase {
+  int percent;
+  int fontPixels;
+  int statusHeight;
+  int screenHeight;  // the widget's height less the status line and the gap
+  int separatorY;
+  int separatorWidth;
+};
+
+class OrvaneCtrlScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(OrvaneCtrlScale, LaysTheDeviceOutAtTheScale) {
+  const ScaleCase& c = GetParam();
+  const double scale = c.percent / 100.0;
+  Shown s;
+  s.ctrl.SetScale(scale);
+  s.ctrl.resize(static_cast<int>(422 * scale), static_cast<int>(162 * scale));
+  const int width = s.ctrl.width();
+  const int height = s.ctrl.height();
+  for (const CScreen* text : {s.ctrl.screen(), s.ctrl.statusLine()})
+    EXPECT_EQ(text->font().pixelSize(), c.fontPixels) << text->objectName().toStdString();
+  EXPECT_EQ(s.ctrl.statusLine()->geometry(), QRect(0, height - c.statusHeight, width, c.statusHeight));
+  EXPECT_EQ(s.ctrl.separatorY(), c.separatorY);
+  for (QWidget* w : {static_cast<QWidget*>(s.ctrl.screen()), static_cast<QWidget*>(s.ctrl.facePane()),
+                     static_cast<QWidget*>(s.ctrl.voicePane())})
+    EXPECT_EQ(w->geometry(), QRect(0, 0, width, c.screenHeight)) << w->objectName().toStdString();
+  EXPECT_EQ(s.ctrl.facePane()->scale(), scale);
+  // The separator, in the device's text colour, is as thick as one of its pixels.
+  const QImage shot = s.ctrl.grab().toImage();
+  const QRgb line = s.ctrl.palette().color(QPalette::WindowText).rgb();
+  for (int y = c.separatorY - 1; y <= c.separatorY + c.separatorWidth; ++y) {
+    const bool inLine = y >= c.separatorY && y < c.separatorY + c.separatorWidth;
+    EXPECT_EQ(shot.pixel(width / 2, y) == line, inLine) << "row " << y;
+  }
+  // A pane given later takes the scale too.
+  s.ctrl.SetPane(Pane::kFace, new DecliningPane);
+  EXPECT_EQ(s.ctrl.facePane()->scale(), scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, OrvaneCtrlScale,
+                         ::testing::Values(ScaleCase{100, 13, 14, 145, 146, 1}, ScaleCase{150, 20, 21, 217, 219, 2},
+                                           ScaleCase{200, 26, 28, 290, 292, 2}, ScaleCase{300, 39, 42, 435, 438, 3}),
+                         [](const auto& info) { return std::to_string(info.param.percent); });
+
+// A right click on the screen or the status line is not the edit box's: it goes on to whoever
+// holds the device, whose menu opens there as anywhere else on the device.
+TEST(OrvaneCtrl, ARightClickOnTheScreenOrStatusLineGoesToTheHolder) {
+  class Holder : public QWidget {
+   public:
+    int menus = 0;
+
+   protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+      ++menus;
+      event->accept();
+    }
+  } holder;
+  holder.resize(500, 300);
+  auto* ctrl = new COrvaneCtrl(&holder);
+  ctrl->setGeometry(30, 20, 422, 162);
+  holder.show();
+  for (CScreen* text : {ctrl->screen(), ctrl->statusLine()}) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), text->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(text->viewport(), &request);
+  }
+  EXPECT_EQ(holder.menus, 2);
 }
 
 TEST(OrvaneCtrl, KeysReachScreenAndStatusLine) {

@@ -2,6 +2,11 @@
 // a folder, the page creates the registered control, and clicks on the page's
 // keys reach the device.
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSet>
+#include <QTimer>
+#include <functional>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +25,8 @@
 #include "host/page_bridge.h"
 #include "host/startup.h"
 #include "host/trovik_dlg.h"
+#include "host/window_scale.h"
+#include "host/workbench.h"
 
 namespace orvane {
 namespace {
@@ -140,7 +147,7 @@ TEST_F(DeviceWindow, AControlFollowsItsElementWhenALateStylesheetMovesIt) {
       [&] { return dlg.bridge()->ControlWidget(0) && dlg.bridge()->ControlWidget(0)->geometry() == styled; }, 5000));
 }
 
-TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterKeepsTheWindow) {
+TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterAndEscKeepTheWindow) {
   CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
   QPlainTextEdit* screen = ShowScreen(dlg);
   ASSERT_NE(screen, nullptr);
@@ -151,8 +158,141 @@ TEST_F(DeviceWindow, TheKeyboardPressesTheDeviceKeysAndEnterKeepsTheWindow) {
   QTest::keyClick(dlg.view()->focusProxy() ? dlg.view()->focusProxy() : dlg.view(), Qt::Key_K);
   EXPECT_EQ(screen->toPlainText(), QStringLiteral("hi \nk"));
   EXPECT_TRUE(dlg.isVisible());
+  // Esc is what people press to dismiss things: it must not end the device and its text.
   QTest::keyClick(screen, Qt::Key_Escape);
-  EXPECT_FALSE(dlg.isVisible());
+  QTest::keyClick(dlg.view()->focusProxy() ? dlg.view()->focusProxy() : dlg.view(), Qt::Key_Escape);
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(screen->toPlainText(), QStringLiteral("hi \nk"));
+}
+
+// The rectangle of the page's element `id`, in CSS pixels of the page's viewport, and the
+// viewport's width.
+QRectF PageRect(CTrovikDlg& dlg, const char* id, double* viewportWidth = nullptr) {
+  QVariantList r;
+  bool finished = false;
+  dlg.view()->page()->runJavaScript(
+      QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                     "return [r.left,r.top,r.width,r.height,window.innerWidth];})()")
+          .arg(QString::fromLatin1(id)),
+      [&](const QVariant& v) {
+        r = v.toList();
+        finished = true;
+      });
+  if (!QTest::qWaitFor([&] { return finished; }, 5000) || r.size() != 5) return QRectF();
+  if (viewportWidth) *viewportWidth = r[4].toDouble();
+  return QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble());
+}
+
+QRect Scaled(const QRectF& r, double factor) {
+  return QRect(qRound(r.x() * factor), qRound(r.y() * factor), qRound(r.width() * factor), qRound(r.height() * factor));
+}
+
+// At each scale the window, its outline, the page and the device's control grow together: the
+// control lies over its element inside the bezel, its screen's font at the larger pixel size, and
+// the keyboard types on it. Ctrl+plus, Ctrl+minus and Ctrl+0 step through the scales.
+TEST_F(DeviceWindow, AtEachScaleTheControlStaysInItsBezelAndTakesKeys) {
+  CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
+  QPlainTextEdit* screen = ShowScreen(dlg);
+  ASSERT_NE(screen, nullptr);
+  QWidget* control = dlg.bridge()->ControlWidget(0);
+  const QRectF bezel = PageRect(dlg, "bezel");
+  ASSERT_FALSE(bezel.isEmpty());
+  for (const int percent : {200, 150, 300, 100}) {
+    SCOPED_TRACE(percent);
+    const double factor = percent / 100.0;
+    ASSERT_TRUE(dlg.scale()->Set(percent));
+    EXPECT_EQ(dlg.size(), QSize(qRound(CTrovikDlg::kWidth * factor), qRound(CTrovikDlg::kHeight * factor)));
+    EXPECT_EQ(dlg.mask(), DeviceOutlineRegion(factor));
+    // The page is drawn zoomed, its layout unchanged: its viewport is still the device's width.
+    double viewport = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PageRect(dlg, "device", &viewport).isValid() && qRound(viewport) == CTrovikDlg::kWidth; }, 5000))
+        << viewport;
+    const QRectF element = PageRect(dlg, "device");
+    EXPECT_EQ(control->geometry(), Scaled(element, factor));
+    EXPECT_TRUE(Scaled(bezel, factor).contains(control->geometry()));
+    EXPECT_EQ(screen->font().pixelSize(), qRound(13 * factor));
+  }
+  ASSERT_TRUE(dlg.scale()->Set(200));
+  screen->clear();
+  QTest::keyClicks(screen, QStringLiteral("hi"));
+  EXPECT_EQ(dlg.bridge()->device()->ScreenText(), QStringLiteral("hi"));
+
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  const struct {
+    QKeyCombination keys;
+    int percent;
+  } steps[] = {{Qt::CTRL | Qt::Key_Minus, 150}, {Qt::CTRL | Qt::Key_Minus, 100}, {Qt::CTRL | Qt::Key_Minus, 100},
+               {Qt::CTRL | Qt::Key_Equal, 150}, {Qt::CTRL | Qt::Key_Plus, 200},  {Qt::CTRL | Qt::Key_Plus, 300},
+               {Qt::CTRL | Qt::Key_Plus, 300},  {Qt::CTRL | Qt::Key_0, 100}};
+  for (const auto& step : steps) {
+    QTest::keyClick(screen, step.keys.key(), step.keys.keyboardModifiers());
+    EXPECT_EQ(dlg.scale()->percent(), step.percent);
+  }
+  EXPECT_EQ(dlg.size(), QSize(CTrovikDlg::kWidth, CTrovikDlg::kHeight));
+  EXPECT_EQ(dlg.bridge()->device()->ScreenText(), QStringLiteral("hi"));
+}
+
+// The window menu as it opens from a right click at `widget`: every entry's text (a submenu's
+// after its own) with the letter Alt picks, separators left out; closed again at once.
+QStringList MenuFromRightClick(QWidget* widget) {
+  QStringList entries;
+  const std::function<void(QMenu*)> read = [&](QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      entries << action->text();
+      if (action->menu()) read(action->menu());
+    }
+  };
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    poll.stop();
+    read(menu);
+    menu->close();
+  });
+  poll.start(10);
+  QTimer::singleShot(10000, &poll, &QTimer::stop);
+  const QPoint at(10, 6);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+  QApplication::sendEvent(widget, &request);
+  if (!QTest::qWaitFor([&] { return !poll.isActive(); }, 10000)) return {};
+  return entries;
+}
+
+// A right click on the device's screen or status line opens the window menu, as anywhere else on
+// the device; within each menu every entry has a letter of its own, also while keys are recorded.
+TEST_F(DeviceWindow, ARightClickOnTheScreenOpensTheWindowMenuOneLetterAnEntry) {
+  CTrovikDlg dlg(QStringLiteral(ORVANE_SOURCE_DIR "/htmls/main.htm"));
+  QPlainTextEdit* screen = ShowScreen(dlg);
+  ASSERT_NE(screen, nullptr);
+  QPlainTextEdit* status = Find(dlg.bridge()->ControlWidget(0), "StatusLine");
+  QTemporaryDir folder;
+  for (const bool recording : {false, true}) {
+    if (recording) {
+      ASSERT_TRUE(dlg.workbench()->StartRecording(folder.filePath(QStringLiteral("a.keys"))));
+    }
+    for (QPlainTextEdit* text : {screen, status}) {
+      const QStringList entries = MenuFromRightClick(text->viewport());
+      ASSERT_FALSE(entries.isEmpty()) << text->objectName().toStdString();
+      EXPECT_TRUE(entries.first().startsWith(QStringLiteral("&About Orvane"))) << entries.first().toStdString();
+      EXPECT_TRUE(entries.contains(QStringLiteral("&Window scale")));
+      // Letters are unique within the top menu and within the scale's submenu.
+      const qsizetype scaleAt = entries.indexOf(QStringLiteral("&Window scale"));
+      for (const QStringList& menu : {entries.mid(0, scaleAt + 1) + entries.mid(scaleAt + 7), entries.mid(scaleAt + 1, 6)}) {
+        QSet<QKeySequence> letters;
+        for (const QString& entry : menu) {
+          const QKeySequence letter = QKeySequence::mnemonic(entry);
+          EXPECT_FALSE(letter.isEmpty()) << entry.toStdString();
+          EXPECT_FALSE(letters.contains(letter)) << entry.toStdString() << " shares its letter";
+          letters.insert(letter);
+        }
+      }
+    }
+  }
+  dlg.workbench()->StopRecording();
 }
 
 // Enter asks the device what it is doing, through the control's interface, before it presses

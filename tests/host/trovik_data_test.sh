@@ -101,11 +101,11 @@ pass "a refused file is a message, and the table in use stays"
 
 # 4. The About box names the files in use (a picture of it is kept for a look).
 menu_entry a
-about=$(find_window --name '^About Trovik$' 30) || fail "no About box"
+about=$(find_window --name '^About Orvane$' 30) || fail "no About box"
 import -window "$about" "${TMPDIR:-/tmp}/trovik_data_about.png" 2>/dev/null || true
 xdotool windowactivate --sync "$about" 2>/dev/null || xdotool windowfocus --sync "$about"
 xdotool key Escape
-wait_until 30 bash -c "! xdotool search --onlyvisible --name '^About Trovik$' | grep -q ." || fail "the About box did not close"
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^About Orvane$' | grep -q ." || fail "the About box did not close"
 pass "the About box opens from the menu"
 
 # 5. The file removed and reloaded: the built-in row is back.

@@ -1,9 +1,15 @@
 #include "host/window_place.h"
 
+#include <optional>
+#include <utility>
+
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include "host/window_scale.h"
+#include "widgetkit/user_settings.h"
 
 namespace orvane {
 namespace {
@@ -49,6 +55,33 @@ TEST(WindowPlace, ASecondCopyOpensOffsetAndTheLastPlaceIsRemembered) {
   const WindowPlace nextPlace(&next);
   EXPECT_EQ(nextPlace.copy(), 0);
   EXPECT_EQ(next.pos(), QPoint(50, 60));
+}
+
+// The scale is kept with the place: the window opens at the scale it was left at, at that size
+// when it is placed; a scale no longer offered leaves it at the device's own.
+TEST(WindowPlace, TheWindowOpensAtTheScaleItWasLeftAt) {
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  QWidget first, second, third;
+  WindowScale firstScale, secondScale, thirdScale;
+  for (auto [window, scale] : {std::pair{&first, &firstScale}, {&second, &secondScale}, {&third, &thirdScale}})
+    QObject::connect(scale, &WindowScale::changed, window, [window](int percent) { window->resize(2 * percent, percent); });
+  std::optional<WindowPlace> place(std::in_place, &first, &firstScale);
+  EXPECT_EQ(firstScale.percent(), WindowScale::kNormalPercent);
+  firstScale.Set(300);
+  first.move(20, 30);
+  place.reset();
+
+  place.emplace(&second, &secondScale);
+  EXPECT_EQ(secondScale.percent(), 300);
+  EXPECT_EQ(second.size(), QSize(600, 300));
+  EXPECT_EQ(second.pos(), QPoint(20, 30));
+  place.reset();
+
+  UserSettings()->setValue(QStringLiteral("window/scale"), 125);
+  place.emplace(&third, &thirdScale);
+  EXPECT_EQ(thirdScale.percent(), WindowScale::kNormalPercent);
+  place.reset();
 }
 
 }  // namespace

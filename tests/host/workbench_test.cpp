@@ -222,6 +222,7 @@ TEST_F(WorkbenchWindow, ReplayedKeysShowPressedOnThePage) {
   ASSERT_TRUE(Open(dlg));
   const ReplayPace& slowest = std::end(kReplayPaces)[-1];
   ASSERT_TRUE(dlg.workbench()->Replay(Write(folder, "two.keys", "Q\nW\n"), slowest.intervalMs));
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Orvane Keys – replaying two.keys"));
   // Asked after the key went (the page runs the host's scripts in order), while it still shows.
   QVariant lit;
   bool answered = false;
@@ -241,11 +242,13 @@ TEST_F(WorkbenchWindow, ReplayedKeysShowPressedOnThePage) {
   dlg.workbench()->AddActions(&menu);
   QAction* stop = nullptr;
   for (QAction* action : menu.actions())
-    if (action->text().remove(u'&') == QStringLiteral("Stop replaying")) stop = action;
+    if (action->text().remove(u'&') == QStringLiteral("Stop replaying two.keys")) stop = action;
   ASSERT_TRUE(stop);
+  EXPECT_TRUE(stop->isChecked());
   stop->trigger();
   EXPECT_EQ(finished.size(), 1);
   EXPECT_FALSE(dlg.workbench()->player().playing());
+  EXPECT_EQ(dlg.windowTitle(), QString::fromLatin1(CTrovikDlg::kTitle));
   QTest::qWait(slowest.intervalMs + 200);
   EXPECT_EQ(sent.size(), 0);
 }
@@ -266,10 +269,13 @@ TEST_F(WorkbenchWindow, MenuEntriesSayWhatTheyWillDo) {
                             QStringLiteral("Save screenshot…"), QStringLiteral("Copy screen text"),
                             QStringLiteral("Reload data")};
   EXPECT_EQ(entries(), idle);
+  // While it lasts, the menu and the window's title say what is being recorded.
   ASSERT_TRUE(dlg.workbench()->StartRecording(folder.filePath(QStringLiteral("a.keys"))));
-  EXPECT_EQ(entries().first(), QStringLiteral("Stop recording"));
+  EXPECT_EQ(entries().first(), QStringLiteral("Stop recording keys to a.keys"));
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Orvane Keys – recording keys to a.keys"));
   dlg.workbench()->StopRecording();
   EXPECT_EQ(entries(), idle);
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Orvane Keys"));
 
   // A script that does not read is refused with its line, and nothing plays.
   testing::ScriptedPrompts prompts;

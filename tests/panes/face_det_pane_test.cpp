@@ -232,6 +232,41 @@ TEST_F(FacePaneTest, FinishedPaneFramesAndFitsTheThreeImages) {
   EXPECT_EQ(shot.pixelColor(137 + 64, 11 + 16 + 48), QColor(Qt::white));
 }
 
+// On a device drawn twice as large the pane is its own picture at twice the size: frames, the
+// fitted photo stretched to the larger box, the captions drawn at the larger size; and a click
+// finds the preview under it.
+TEST_F(FacePaneTest, AtTwiceTheScaleThePaneIsDrawnAndClickedAtTwiceTheSize) {
+  Detect(photo);
+  const auto captionInk = [](const QImage& shot, int scale) {
+    QRect ink;
+    for (int y = 0; y < 5 * scale; ++y)
+      for (int x = 10 * scale; x < 120 * scale; ++x)
+        if (shot.pixelColor(x, y).lightness() < 128) ink |= QRect(x, y, 1, 1);
+    return ink;
+  };
+  pane.show();
+  const QRect small = captionInk(pane.grab().toImage(), 1);
+  pane.SetScale(2);
+  pane.resize(1000, 400);
+  const QImage shot = pane.grab().toImage();
+  for (int i = 0; i < 3; ++i) {
+    const int x = 2 * (10 + 135 * i);
+    EXPECT_EQ(shot.pixelColor(x - 20, 200), QColor(Qt::black)) << i;
+    EXPECT_EQ(shot.pixelColor(x + 2 * 122, 200), QColor(Qt::black)) << i;
+    // The photo fitted into twice the box: 258 x 192, 32 rows down.
+    EXPECT_EQ(shot.pixelColor(2 * (2 + 135 * i) + 6, 2 * 11 + 31), QColor(Qt::white)) << i;
+    EXPECT_EQ(shot.pixelColor(2 * (2 + 135 * i) + 6, 2 * 11 + 32 + 192), QColor(Qt::white)) << i;
+  }
+  EXPECT_EQ(shot.pixelColor(2 * (2 + 3), 2 * (11 + 16 + 2)), QColor(40, 70, 160));
+  const QRect large = captionInk(shot, 2);
+  ASSERT_FALSE(small.isEmpty());
+  EXPECT_NEAR(large.height(), 2 * small.height(), 3);
+  Press(&pane, QPoint(2 * 110, 2 * 70));
+  EXPECT_TRUE(OpenBoxes().empty());
+  Press(&pane, QPoint(2 * 60, 2 * 70));
+  EXPECT_EQ(OpenBoxes().size(), 1u);
+}
+
 TEST_F(FacePaneTest, DrawFittedStretchesIntoTheFittedRectangle) {
   DibImage tall;
   ASSERT_TRUE(tall.Create(300, 400, 24));

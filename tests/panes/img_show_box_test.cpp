@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <map>
 #include <cerrno>
 #include <cstring>
 
@@ -144,6 +148,81 @@ TEST_F(ShowBoxTest, ReadoutBeyondTheImageShowsTheBackground) {
   const QColor c = box->palette().color(QPalette::Window);
   EXPECT_EQ(Readout(*box), QString::asprintf("[405-  6] (%d,%d,%d)", c.red(), c.green(), c.blue()));
 }
+
+// A photograph larger than the screen (the one that opened mostly off it, at (-1219, -2639)) opens
+// on the screen's available area, frame included, and is scrolled in the box: the scroll bars
+// and the wheel move the view, the readout names the image's own pixel, the buttons and the
+// readout stand where they always do.
+TEST_F(ShowBoxTest, ALargePhotographOpensOnTheScreenAndScrolls) {
+  DibImage large;
+  testing::MakePattern(large, 3459, 6044);
+  QPointer<CImgShowBox> small = Open();
+  auto* box = new CImgShowBox(large.Bitmap(), nullptr, {.image = BoxImage::kCopy, .showNow = true, .deleteOnClose = true});
+  const QRect area = box->screen()->availableGeometry();
+  const QRect frame(box->pos(), box->size() + (box->frameGeometry().size() - box->geometry().size()));
+  EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  const QRect view = box->imageView();
+  EXPECT_EQ(view.topLeft(), QPoint(CImgShowBox::kImageX, CImgShowBox::kImageY));
+  EXPECT_LT(view.width(), 3459);
+  EXPECT_LT(view.height(), 6044);
+  for (const int id : {CImgShowBox::kOnTopId, CImgShowBox::kSaveAsId, CImgShowBox::kReadoutId})
+    EXPECT_EQ(box->findChild<QWidget*>(QString::number(id))->pos(), small->findChild<QWidget*>(QString::number(id))->pos());
+
+  std::map<Qt::Orientation, QScrollBar*> bars;
+  for (QScrollBar* bar : box->findChildren<QScrollBar*>())
+    if (bar->isVisible()) bars[bar->orientation()] = bar;
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_EQ(bars[Qt::Horizontal]->maximum(), 3459 - view.width());
+  EXPECT_EQ(bars[Qt::Vertical]->maximum(), 6044 - view.height());
+  // Down with the wheel, across with the bar; the picture and the readout follow.
+  QWheelEvent wheel(QPointF(50, 80), box->mapToGlobal(QPointF(50, 80)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box, &wheel);
+  bars[Qt::Horizontal]->setValue(bars[Qt::Horizontal]->maximum());
+  const QPoint from = box->scrolled();
+  EXPECT_GT(from.y(), 0);
+  EXPECT_EQ(from.x(), 3459 - view.width());
+  const QImage shot = box->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(view.topLeft() + QPoint(7, 9)), testing::PatternColor(from.x() + 7, from.y() + 9));
+  MoveTo(*box, view.x() + 7, view.y() + 9);
+  EXPECT_EQ(Readout(*box), PatternReadout(from.x() + 7, from.y() + 9));
+}
+
+// The readout shows its whole text, however narrow the image and however wide the font (another
+// language's, a larger desktop font): it was cut at the box's edge, "(159,99,9".
+struct ReadoutRoomCase {
+  const char* name;
+  int imageWidth, imageHeight;
+  int fontPixels;  // 0: the desktop's own
+};
+
+class ReadoutRoomTest : public ShowBoxTest, public ::testing::WithParamInterface<ReadoutRoomCase> {};
+
+TEST_P(ReadoutRoomTest, TheWholeReadoutShows) {
+  const ReadoutRoomCase& c = GetParam();
+  const QFont desktop = QApplication::font();
+  QFont font = desktop;
+  if (c.fontPixels > 0) font.setPixelSize(c.fontPixels);
+  QApplication::setFont(font);
+  DibImage image;
+  testing::MakePattern(image, c.imageWidth, c.imageHeight);
+  CImgShowBox box(image.Bitmap(), nullptr, {.image = BoxImage::kCopy, .showNow = true});
+  QApplication::setFont(desktop);
+  auto* readout = box.findChild<QLabel*>(QString::number(CImgShowBox::kReadoutId));
+  // The pointer at the image's last pixel and beyond it, where the numbers are longest.
+  for (const QPoint at : {box.imageView().bottomRight(), QPoint(box.width() - 1, box.height() - 1)}) {
+    MoveTo(box, at.x(), at.y());
+    EXPECT_LE(readout->fontMetrics().horizontalAdvance(readout->text()), readout->contentsRect().width())
+        << readout->text().toStdString();
+    EXPECT_LE(readout->geometry().right(), box.width() - 1) << readout->text().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ReadoutRoomTest,
+                         ::testing::Values(ReadoutRoomCase{"Narrow", 129, 96, 0}, ReadoutRoomCase{"Tiny", 5, 3, 0},
+                                           ReadoutRoomCase{"Wide", 1200, 700, 0},
+                                           ReadoutRoomCase{"LargerFont", 129, 96, 22}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SaveCase {
   const char* typed;

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReferenceRefusals,
     testing::Values(
         Refusal{"MissingCascade", 24, "/nonexistent/faces.xml",
-                "reference face cascade not found: /nonexistent/faces.xml"},
+                "reference face cascade not found: /nonexistent/faces.xml (install the Debian package opencv-data"},
         Refusal{"UnreadableCascade", 24, FIXTURE_DIR "/portrait.bmp", "cannot be read: "},
         Refusal{"PaletteImage", 8, nullptr, "24-bit"}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });

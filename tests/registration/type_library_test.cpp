@@ -86,7 +86,8 @@ TEST(KernelLib, DispatchInterfaceKeepsSendKeyAndPrintAndListsEveryMember) {
                             {kDispIdDetectionRunning, "DetectionRunning", "VARIANT_BOOL", nullptr},
                             {kDispIdReloadData, "ReloadData", "VARIANT_BOOL", nullptr},
                             {kDispIdDataFiles, "DataFiles", "BSTR", nullptr},
-                            {kDispIdDataRefusals, "DataRefusals", "BSTR", nullptr}});
+                            {kDispIdDataRefusals, "DataRefusals", "BSTR", nullptr},
+                            {kDispIdSetScale, "SetScale", "void", "percent"}});
   // What hosts and stored pages have always called keeps its number and words.
   EXPECT_EQ(dispatch->methods[0].helpString, "method SendKey");
   EXPECT_EQ(dispatch->methods[1].helpString, "method Print");

@@ -175,6 +175,54 @@ TEST_F(ControlInterface, TextsLeaveAsUtf16WithTheDevicesLineBreaks) {
   EXPECT_EQ(m_value->Call(kDispIdScreenText, nullptr, nullptr), S_OK);
 }
 
+// The bounds of the dark pixels (the text) in `area` of `shot`.
+QRect Ink(const QImage& shot, const QRect& area) {
+  QRect ink;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(shot.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+// How many of the 2 x 2 blocks in `area` are not of one colour: none in a picture enlarged twice.
+int MixedBlocks(const QImage& shot, const QRect& area) {
+  int mixed = 0;
+  for (int y = area.top() & ~1; y + 1 <= area.bottom(); y += 2)
+    for (int x = area.left() & ~1; x + 1 <= area.right(); x += 2) {
+      const QRgb p = shot.pixel(x, y);
+      mixed += shot.pixel(x + 1, y) != p || shot.pixel(x, y + 1) != p || shot.pixel(x + 1, y + 1) != p;
+    }
+  return mixed;
+}
+
+// A host that shows the device twice as large tells it so: its texts are drawn anew at twice the
+// pixel size, in a status line twice as high, and not as the small picture enlarged.
+TEST_F(ControlInterface, SetScaleDrawsTheTextsAnewAtTheScale) {
+  Keys({"H", "I"});
+  const QRect smallStatus(0, 162 - 14, 422, 14);
+  const QRect smallInk = Ink(m_widget->grab().toImage(), smallStatus);
+  ASSERT_FALSE(smallInk.isEmpty());
+  EXPECT_EQ(m_value->Call(kDispIdSetScale, u"200", nullptr), S_OK);
+  m_widget->resize(844, 324);
+  const QImage large = m_widget->grab().toImage();
+  const QRect largeInk = Ink(large, QRect(0, 324 - 28, 844, 28));
+  ASSERT_FALSE(largeInk.isEmpty());
+  EXPECT_NEAR(largeInk.height(), 2 * smallInk.height(), 3);
+  EXPECT_NEAR(largeInk.width(), 2 * smallInk.width(), 8);
+  EXPECT_GT(MixedBlocks(large, largeInk), 20);
+  EXPECT_FALSE(Ink(large, QRect(0, 0, 40, 40)).isEmpty()) << "the screen's text";
+  EXPECT_EQ(Text(kDispIdScreenText), QStringLiteral("hi"));
+}
+
+TEST_F(ControlInterface, SetScaleRefusesWhatIsNotAScaleOfTheDeviceSayingWhy) {
+  for (const char16_t* refused : {u"", u"two", u"1.5", u"49", u"401"}) {
+    TextSink why;
+    EXPECT_EQ(m_value->Call(kDispIdSetScale, refused, &why), E_INVALIDARG);
+    EXPECT_TRUE(why.value.contains(QStringLiteral("50 to 400"))) << why.value.toStdString();
+  }
+  for (const char16_t* taken : {u"50", u"150", u"400", u"100"}) EXPECT_EQ(m_dispatch->Invoke(kDispIdSetScale, taken), S_OK);
+}
+
 TEST_F(ControlInterface, EveryMemberTheTypeLibraryListsAnswers) {
   TypeLibrary library;
   std::string error;
@@ -197,8 +245,8 @@ TEST_F(ControlInterface, EveryMemberTheTypeLibraryListsAnswers) {
       ++members;
     }
   }
-  EXPECT_EQ(members, kDispIdDataRefusals);
-  EXPECT_EQ(m_value->Call(kDispIdDataRefusals + 1, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(members, kDispIdSetScale);
+  EXPECT_EQ(m_value->Call(kDispIdSetScale + 1, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
 }
 
 TEST_F(ControlInterface, EventsTellEachChangeOnceUntilUnadvised) {
