@@ -22,6 +22,7 @@
 #include "host/trovik_dlg.h"
 #include "host/window_place.h"
 #include "platform/module_loader.h"
+#include "platform/translations.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   if (request != orvane::TrovikRequest::kRun) {
     // Answered without a display: an application object of its own, without windows.
     QCoreApplication information(argc, argv);
+    orvane::InstallTranslations(information, QStringLiteral("trovik"));
     const QString text = request == orvane::TrovikRequest::kHelp ? orvane::TrovikUsage() : orvane::TrovikVersion();
     std::fputs(qPrintable(text), stdout);
     return 0;
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  orvane::InstallTranslations(app, QStringLiteral("trovik"));
   CloseOnTerminate(app);
 
   // Above normal where the system lets us; nothing otherwise.
