@@ -25,8 +25,8 @@ if(NOT out MATCHES "Generated [0-9]+ translation\\(s\\) \\([0-9]+ finished and 0
   # Name the texts, so that the one who adds them knows what to translate.
   file(READ ${WORK}/${name} ts)
   string(REGEX MATCHALL "<source>[^<]*</source>[ \n]*<translation type=\"unfinished\">" missing "${ts}")
-  string(REGEX REPLACE "<source>([^<]*)</source>[ \n]*<translation type=\"unfinished\">" "  \\1\n" missing
-         "${missing}")
+  list(TRANSFORM missing REPLACE "<source>([^<]*)</source>.*" "  \\1\n")
+  string(JOIN "" missing ${missing})
   message(FATAL_ERROR "${name} lacks translations (update it: cmake --build build --target update_translations):\n"
                       "${out}\n${missing}")
 endif()
