@@ -199,8 +199,10 @@ void CTrovikDlg::FillScaleMenu(QMenu* menu) {
   } kChoices[] = {{100, QT_TR_NOOP("&100 %")}, {150, QT_TR_NOOP("1&50 %")}, {200, QT_TR_NOOP("&200 %")},
                   {300, QT_TR_NOOP("&300 %")}};
   static_assert(std::size(kChoices) == std::size(WindowScale::kPercents));
-  for (const auto& [percent, text] : kChoices) {
-    QAction* choice = menu->addAction(tr(text), m_scale, [this, percent] { m_scale->Set(percent); });
+  for (const auto& entry : kChoices) {
+    // Named apart: clang before 16 cannot capture a structured binding.
+    const int percent = entry.percent;
+    QAction* choice = menu->addAction(tr(entry.text), m_scale, [this, percent] { m_scale->Set(percent); });
     choice->setCheckable(true);
     choice->setChecked(percent == m_scale->percent());
     choice->setActionGroup(choices);
