@@ -85,8 +85,7 @@ void Print(FILE* to, const std::string& text) { std::fwrite(text.data(), 1, text
 
 void PrintUsage(FILE* to) {
   using orvane::cli::Tr;
-  using orvane::cli::WithValues;
-  Print(to, WithValues(Tr("orvane", "usage: %1"), {"orvane COMMAND ARGS..."}) + "\n");
+  orvane::cli::Tell(to, Tr("orvane", "usage: %1"), {"orvane COMMAND ARGS..."});
   for (const UsageLine& line : kUsageLines) {
     std::string what = Tr("orvane", line.what).toStdString();
     // Each line of the explanation in the column.
