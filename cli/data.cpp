@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/translated.h"
 #include "facedetect/active_face_model.h"
 #include "platform/data_file.h"
 #include "platform/data_folder.h"
@@ -26,7 +27,7 @@
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: orvane data [export DIR | check DIR]\n";
+constexpr const char* kSynopsis = "orvane data [export DIR | check DIR]";
 // Problems shown per file: enough to fix several at once, few enough to read.
 constexpr size_t kProblemsShown = 10;
 
@@ -51,7 +52,7 @@ int ShowFilesInUse() {
 std::string WriteNewFile(const std::string& path, const std::string& bytes) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) == 0)
-    return path + ": kept as it is (the file is there; remove it to export it again)";
+    return WithValues(Tr("orvane", "%1: kept as it is (the file is there; remove it to export it again)"), {path});
   const int error = WriteFileDurably(path, bytes);
   return error == 0 ? "" : path + ": " + std::strerror(error);
 }
@@ -60,7 +61,7 @@ int Export(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
-    std::fprintf(stderr, "orvane data export: %s: %s\n", dir.c_str(), error.message().c_str());
+    Tell(stderr, QStringLiteral("orvane data export: %1: %2"), {dir, error.message()});
     return 1;
   }
   int status = 0;
@@ -70,7 +71,7 @@ int Export(const std::string& dir) {
     if (problem.empty()) {
       std::printf("%s\n", path.c_str());
     } else {
-      std::fprintf(stderr, "orvane data export: %s\n", problem.c_str());
+      Tell(stderr, QStringLiteral("orvane data export: %1"), {problem});
       status = 1;
     }
   }
@@ -80,8 +81,7 @@ int Export(const std::string& dir) {
 int Check(const std::string& dir) {
   std::error_code error;
   if (!std::filesystem::is_directory(dir, error)) {
-    std::fprintf(stderr, "orvane data check: %s: %s\n", dir.c_str(),
-                 error ? error.message().c_str() : std::strerror(ENOTDIR));
+    Tell(stderr, QStringLiteral("orvane data check: %1: %2"), {dir, error ? error.message() : std::strerror(ENOTDIR)});
     return 1;
   }
   const DataFolder folder{dir, true, true, ""};
@@ -91,7 +91,7 @@ int Check(const std::string& dir) {
     known.insert(kind.name);
     const std::string path = DataFileIn(folder, kind.name);
     if (path.empty()) {
-      std::printf("%s/%s: absent (the built-in one answers)\n", dir.c_str(), kind.name);
+      Tell(stdout, Tr("orvane", "%1: absent (the built-in one answers)"), {dir + "/" + kind.name});
       continue;
     }
     DataFileProblems problems(kProblemsShown);
@@ -109,7 +109,7 @@ int Check(const std::string& dir) {
     if (!known.contains(name)) others.insert(name);
   }
   for (const std::string& name : others)
-    std::printf("%s/%s: not one of the device's data files (nothing reads it)\n", dir.c_str(), name.c_str());
+    Tell(stdout, Tr("orvane", "%1: not one of the device's data files (nothing reads it)"), {dir + "/" + name});
   return status;
 }
 
@@ -119,7 +119,7 @@ int RunData(int argc, char** argv) {
   if (argc == 0) return ShowFilesInUse();
   if (argc == 2 && std::strcmp(argv[0], "export") == 0) return Export(argv[1]);
   if (argc == 2 && std::strcmp(argv[0], "check") == 0) return Check(argv[1]);
-  std::fputs(kUsage, stderr);
+  Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
   return kUsageError;
 }
 

@@ -19,6 +19,7 @@
 #include "cli/device_data.h"
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
+#include "cli/translated.h"
 #include "facedetect/face_command.h"
 #include "facedetect/face_engine.h"
 #include "imaging/dib_image.h"
@@ -65,7 +66,7 @@ std::string WithReference(std::string json, const std::vector<RegionRect>& boxes
 // Saves one of the engine's bitmaps without taking it from the engine; false with "PATH: REASON".
 bool SaveBitmap(BitmapHandle bitmap, const std::string& path, std::string& error) {
   if (bitmap == nullptr) {
-    error = path + ": there is no picture to write";
+    error = WithValues(Tr("orvane", "%1: there is no picture to write"), {path});
     return false;
   }
   DibImage image;
@@ -74,7 +75,9 @@ bool SaveBitmap(BitmapHandle bitmap, const std::string& path, std::string& error
   const bool saved = image.Save(path.c_str()) >= 0;
   const int reason = errno;
   image.Detach();
-  if (!saved) error = path + ": " + (reason != 0 ? std::strerror(reason) : "cannot be written");
+  if (!saved)
+    error = reason != 0 ? path + ": " + std::strerror(reason)
+                        : WithValues(Tr("orvane", "%1: cannot be written"), {path});
   return saved;
 }
 
@@ -102,7 +105,7 @@ bool SaveImages(FaceEngine& engine, const std::string& dir, std::string& error) 
 int Detect(int argc, char** argv) {
   DetectArgs args;
   if (!ParseArgs(argc, argv, args)) {
-    std::fputs("usage: orvane detect [--out DIR] [--reference] IMAGE\n", stderr);
+    Tell(stderr, Tr("orvane", "usage: %1"), {"orvane detect [--out DIR] [--reference] IMAGE"});
     return 2;
   }
   KeepQtNoticesQuiet();
@@ -123,7 +126,7 @@ int Detect(int argc, char** argv) {
   }
   // Said, not refused: the picture is analysed as the decoder gives it, but its missing part is
   // no part of the photograph.
-  if (loaded.cutShort) std::fprintf(stderr, "orvane detect: %s\n", CutShortNote(args.file).c_str());
+  if (loaded.cutShort) Tell(stderr, QStringLiteral("orvane detect: %1"), {CutShortNote(args.file)});
   engine.WaitForWorker();
   std::string json = FaceReportJson(engine.width(), engine.height(), report);
   // A reference that cannot run leaves the device's report whole (without "reference") and says why.
@@ -136,12 +139,12 @@ int Detect(int argc, char** argv) {
 
   int status = 0;
   if (!reference.error.empty()) {
-    std::fprintf(stderr, "orvane detect: %s\n", reference.error.c_str());
+    Tell(stderr, QStringLiteral("orvane detect: %1"), {reference.error});
     status = 1;
   }
   std::string saveError;
   if (args.outDir != nullptr && !SaveImages(engine, args.outDir, saveError)) {
-    std::fprintf(stderr, "orvane detect: could not write the images: %s\n", saveError.c_str());
+    Tell(stderr, Tr("orvane", "orvane detect: could not write the images: %1"), {saveError});
     return 1;
   }
   return status;

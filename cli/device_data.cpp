@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/translated.h"
 #include "facedetect/active_face_model.h"
 #include "platform/data_folder.h"
 #include "textentry/active_input_tables.h"
@@ -19,7 +20,7 @@ namespace {
 const DataFolder& RunDataFolder(const char* command) {
   static const DataFolder folder = [command] {
     DataFolder found = FindDataFolder();
-    if (!found.problem.empty()) std::fprintf(stderr, "orvane %s: %s\n", command, found.problem.c_str());
+    if (!found.problem.empty()) Tell(stderr, QStringLiteral("orvane %1: %2"), {command, found.problem});
     return found;
   }();
   return folder;
@@ -28,8 +29,7 @@ const DataFolder& RunDataFolder(const char* command) {
 void TellRefusals(const char* command, const std::vector<DataFileUse>& files) {
   for (const DataFileUse& file : files)
     if (!file.refusal.empty())
-      std::fprintf(stderr, "orvane %s: %s (the built-in %s answers)\n", command, file.refusal.c_str(),
-                   file.name.c_str());
+      Tell(stderr, Tr("orvane", "orvane %1: %2 (the built-in %3 answers)"), {command, file.refusal, file.name});
 }
 
 }  // namespace

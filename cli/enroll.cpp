@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "cli/translated.h"
 #include "codepage/gbk.h"
 #include "voice/command_words.h"
 #include "voice/enrollment.h"
@@ -63,33 +64,35 @@ int RunEnroll(int argc, char** argv) {
     else table.clear(), folder.clear(), i = argc;
   }
   if (table.empty() || folder.empty()) {
-    std::fputs("usage: orvane enroll [--require-all] --out TABLE DIR\n", stderr);
+    Tell(stderr, Tr("orvane", "usage: %1"), {"orvane enroll [--require-all] --out TABLE DIR"});
     return kUsageError;
   }
   Enrolment enrolment;
   std::string error;
   if (!EnrolFolder(folder, enrolment, error, missingWords)) {
-    std::fprintf(stderr, "orvane enroll: %s\n", error.c_str());
+    Tell(stderr, QStringLiteral("orvane enroll: %1"), {error});
     return 1;
   }
   const std::vector<int> missing = enrolment.WordsWithoutTakes();
   if (enrolment.table.empty()) {
     std::string words;
     for (int w : missing) words += std::string(words.empty() ? "" : ", ") + std::string(CommandWordPinyin(w));
-    if (missing.size() == enrolment.words.size()) words = "any word";
-    std::fprintf(stderr, "orvane enroll: no usable recording of %s in %s; %s not written\n", words.c_str(),
-                 folder.c_str(), table.c_str());
-    for (const RefusedTake& r : enrolment.refused)
-      std::fprintf(stderr, "  refused %s: %s\n", r.file.c_str(), r.reason.c_str());
+    if (missing.size() == enrolment.words.size())
+      Tell(stderr, Tr("orvane", "orvane enroll: no usable recording of any word in %1; %2 not written"),
+           {folder, table});
+    else
+      Tell(stderr, Tr("orvane", "orvane enroll: no usable recording of %1 in %2; %3 not written"),
+           {words, folder, table});
+    for (const RefusedTake& r : enrolment.refused) Tell(stderr, Tr("orvane", "  refused %1: %2"), {r.file, r.reason});
     return 1;
   }
   if (!WriteTemplateTable(table, enrolment.table, error)) {
-    std::fprintf(stderr, "orvane enroll: %s\n", error.c_str());
+    Tell(stderr, QStringLiteral("orvane enroll: %1"), {error});
     return 1;
   }
   for (int w : missing)
-    std::fprintf(stderr, "orvane enroll: no usable recording of %s; its built-in templates are kept\n",
-                 std::string(CommandWordPinyin(w)).c_str());
+    Tell(stderr, Tr("orvane", "orvane enroll: no usable recording of %1; its built-in templates are kept"),
+         {CommandWordPinyin(w)});
   std::fputs(Report(table, enrolment).c_str(), stdout);
   return 0;
 }

@@ -33,14 +33,15 @@
 #include "facedetect/face_engine.h"
 #include "imaging/dib_image.h"
 #include "cli/text_file.h"
+#include "cli/translated.h"
 #include "platform/regular_file.h"
 #include "reference/reference_faces.h"
 
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR\n";
+constexpr const char* kSynopsis =
+    "orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR";
 constexpr const char* kImageExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
 
 struct Detection {
@@ -124,24 +125,24 @@ int RunEvaluateFaces(int argc, char** argv) {
     }
   }
   if (truthPath == nullptr || dir == nullptr) {
-    std::fputs(kUsage, stderr);
+    Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
     return kUsageError;
   }
 
   std::string text;
   std::string error;
   if (!ReadTextFile(truthPath, text, error)) {
-    std::fprintf(stderr, "orvane evaluate faces: cannot read the truth file %s\n", error.c_str());
+    Tell(stderr, Tr("orvane", "orvane evaluate faces: cannot read the truth file %1"), {error});
     return 1;
   }
   FaceTruth truth;
   if (!ParseFaceTruth(text, truth, error)) {
-    std::fprintf(stderr, "orvane evaluate faces: %s: %s\n", truthPath, error.c_str());
+    Tell(stderr, QStringLiteral("orvane evaluate faces: %1: %2"), {truthPath, error});
     return 1;
   }
   std::error_code fsError;
   if (!std::filesystem::is_directory(dir, fsError)) {
-    std::fprintf(stderr, "orvane evaluate faces: no such folder %s\n", dir);
+    Tell(stderr, Tr("orvane", "orvane evaluate faces: no such folder %1"), {dir});
     return 1;
   }
   std::set<std::string> names;
@@ -149,19 +150,19 @@ int RunEvaluateFaces(int argc, char** argv) {
     if (entry.is_regular_file() && IsImageFile(entry.path())) names.insert(entry.path().filename().string());
   for (const auto& [name, boxes] : truth) {
     if (names.count(name) == 0) {
-      std::fprintf(stderr, "orvane evaluate faces: %s: \"%s\" is not an image in %s\n", truthPath, name.c_str(), dir);
+      Tell(stderr, Tr("orvane", "orvane evaluate faces: %1: \"%2\" is not an image in %3"), {truthPath, name, dir});
       return 1;
     }
   }
   if (names.empty()) {
-    std::fprintf(stderr, "orvane evaluate faces: no images (.bmp, .jpg, .jpeg, .png) in %s\n", dir);
+    Tell(stderr, Tr("orvane", "orvane evaluate faces: no images (.bmp, .jpg, .jpeg, .png) in %1"), {dir});
     return 1;
   }
 
   const bool reference = std::strcmp(engineName, "reference") == 0;
   std::string cascadeError;
   if (reference && !OpenRegularFile(ReferenceCascadePath(), cascadeError).valid()) {
-    std::fprintf(stderr, "orvane evaluate faces: %s\n", MissingCascadeMessage(ReferenceCascadePath()).c_str());
+    Tell(stderr, QStringLiteral("orvane evaluate faces: %1"), {MissingCascadeMessage(ReferenceCascadePath())});
     return 1;
   }
 

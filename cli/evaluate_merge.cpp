@@ -17,11 +17,12 @@
 #include "cli/face_evaluation.h"
 #include "cli/text_file.h"
 #include "cli/voice_evaluation.h"
+#include "cli/translated.h"
 
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: orvane evaluate merge RESULT.json...\n";
+constexpr const char* kSynopsis = "orvane evaluate merge RESULT.json...";
 
 enum class ResultKind {
   kFaces,
@@ -29,7 +30,7 @@ enum class ResultKind {
 };
 
 bool Refuse(const std::string& message) {
-  std::fprintf(stderr, "orvane evaluate merge: %s\n", message.c_str());
+  Tell(stderr, QStringLiteral("orvane evaluate merge: %1"), {message});
   return false;
 }
 
@@ -40,10 +41,10 @@ bool ReadResult(const std::string& path, QJsonObject& result, ResultKind& kind) 
   const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parse);
   result = document.object();
   if (parse.error != QJsonParseError::NoError || !document.isObject())
-    return Refuse(path + ": not a result of orvane evaluate");
+    return Refuse(WithValues(Tr("orvane", "%1: not a result of orvane evaluate"), {path}));
   if (result.contains(QLatin1StringView("engine"))) kind = ResultKind::kFaces;
   else if (result.contains(QLatin1StringView("templates"))) kind = ResultKind::kVoice;
-  else return Refuse(path + ": not a result of orvane evaluate faces or voice");
+  else return Refuse(WithValues(Tr("orvane", "%1: not a result of orvane evaluate faces or voice"), {path}));
   return true;
 }
 
@@ -72,7 +73,9 @@ struct VoiceKind {
   static const std::string& Label(const Evaluation& e) { return e.templates; }
   // The manifest's order.
   static bool Before(const File& a, const File& b) { return a.line < b.line; }
-  static std::string Name(const File& f) { return f.file + " (manifest line " + std::to_string(f.line) + ")"; }
+  static std::string Name(const File& f) {
+    return WithValues(Tr("orvane", "%1 (manifest line %2)"), {f.file, std::to_string(f.line)});
+  }
 };
 
 // The shards' files in the list's order, once each, with the times summed: when the results are
@@ -89,25 +92,27 @@ bool Join(std::vector<typename Kind::Evaluation>& parts, const std::vector<std::
   for (size_t p = 0; p < parts.size(); ++p) {
     const Shard shard = shardOf(parts[p]);
     if (Kind::Label(parts[p]) != Kind::Label(parts.front()))
-      return Refuse(paths[p] + ": another evaluation (\"" + Kind::Label(parts[p]) + "\") than " + paths.front() +
-                    " (\"" + Kind::Label(parts.front()) + "\")");
+      return Refuse(WithValues(Tr("orvane", "%1: another evaluation (\"%2\") than %3 (\"%4\")"),
+                               {paths[p], Kind::Label(parts[p]), paths.front(), Kind::Label(parts.front())}));
     if (shard.count != first.count || shard.listed != first.listed)
-      return Refuse(paths[p] + ": shard " + std::to_string(shard.index) + " of " + std::to_string(shard.count) +
-                    " in a list of " + std::to_string(shard.listed) + ", but " + paths.front() + " is shard " +
-                    std::to_string(first.index) + " of " + std::to_string(first.count) + " in a list of " +
-                    std::to_string(first.listed));
+      return Refuse(WithValues(Tr("orvane", "%1: shard %2 of %3 in a list of %4, but %5 is shard %6 of %7 in a list of %8"),
+                               {paths[p], std::to_string(shard.index), std::to_string(shard.count),
+                                std::to_string(shard.listed), paths.front(), std::to_string(first.index),
+                                std::to_string(first.count), std::to_string(first.listed)}));
     std::string& slot = given[static_cast<size_t>(shard.index - 1)];
     if (!slot.empty())
-      return Refuse(paths[p] + ": shard " + std::to_string(shard.index) + " of " + std::to_string(shard.count) +
-                    " is also " + slot);
+      return Refuse(WithValues(Tr("orvane", "%1: shard %2 of %3 is also %4"),
+                               {paths[p], std::to_string(shard.index), std::to_string(shard.count), slot}));
     slot = paths[p];
     files += static_cast<long>(parts[p].files.size());
   }
   for (size_t k = 0; k < given.size(); ++k)
     if (given[k].empty())
-      return Refuse("shard " + std::to_string(k + 1) + " of " + std::to_string(first.count) + " is missing");
+      return Refuse(WithValues(Tr("orvane", "shard %1 of %2 is missing"),
+                               {std::to_string(k + 1), std::to_string(first.count)}));
   if (files != first.listed)
-    return Refuse("the shards hold " + std::to_string(files) + " files of a list of " + std::to_string(first.listed));
+    return Refuse(WithValues(Tr("orvane", "the shards hold %1 files of a list of %2"),
+                             {std::to_string(files), std::to_string(first.listed)}));
 
   whole = std::move(parts.front());
   whole.shard.reset();
@@ -118,7 +123,7 @@ bool Join(std::vector<typename Kind::Evaluation>& parts, const std::vector<std::
   std::stable_sort(whole.files.begin(), whole.files.end(), Kind::Before);
   for (size_t i = 1; i < whole.files.size(); ++i)
     if (!Kind::Before(whole.files[i - 1], whole.files[i]))
-      return Refuse(Kind::Name(whole.files[i]) + " is in more than one shard");
+      return Refuse(WithValues(Tr("orvane", "%1 is in more than one shard"), {Kind::Name(whole.files[i])}));
   return true;
 }
 
@@ -142,7 +147,7 @@ int Merge(const std::vector<QJsonObject>& results, const std::vector<std::string
 
 int RunEvaluateMerge(int argc, char** argv) {
   if (argc < 1) {
-    std::fputs(kUsage, stderr);
+    Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
     return kUsageError;
   }
   std::vector<std::string> paths(argv, argv + argc);
@@ -152,7 +157,7 @@ int RunEvaluateMerge(int argc, char** argv) {
     ResultKind thisKind = ResultKind::kFaces;
     if (!ReadResult(paths[i], results[i], thisKind)) return 1;
     if (i > 0 && thisKind != kind) {
-      Refuse(paths[i] + ": not the same evaluation (faces or voice) as " + paths.front());
+      Refuse(WithValues(Tr("orvane", "%1: not the same evaluation (faces or voice) as %2"), {paths[i], paths.front()}));
       return 1;
     }
     kind = thisKind;

@@ -22,6 +22,7 @@
 #include "cli/voice_evaluation.h"
 #include "cli/voice_manifest.h"
 #include "cli/voice_table_option.h"
+#include "cli/translated.h"
 #include "platform/line_reader.h"
 #include "platform/regular_file.h"
 #include "voice/voice_command.h"
@@ -42,18 +43,19 @@ int RunEvaluateVoice(int argc, char** argv) {
     else usable = false;
   }
   if (!usable || manifestPath == nullptr) {
-    std::fprintf(stderr, "usage: orvane evaluate voice %s %s MANIFEST.tsv\n", kTableOptionUsage, kSpreadUsage);
+    Tell(stderr, Tr("orvane", "usage: %1"),
+         {"orvane evaluate voice " + std::string(kTableOptionUsage) + " " + kSpreadUsage + " MANIFEST.tsv"});
     return kUsageError;
   }
 
   ActiveTemplates templates;
   std::string error;
   if (!ChooseTable(table, templates, error)) {
-    std::fprintf(stderr, "orvane evaluate voice: %s\n", error.c_str());
+    Tell(stderr, QStringLiteral("orvane evaluate voice: %1"), {error});
     return 1;
   }
   if (!templates.refusal.empty())
-    std::fprintf(stderr, "orvane evaluate voice: %s\n", RefusalNotice(templates).c_str());
+    Tell(stderr, QStringLiteral("orvane evaluate voice: %1"), {RefusalNotice(templates)});
 
   LineReader lines(kLongestManifestLine);
   std::vector<ManifestEntry> entries;
@@ -61,18 +63,17 @@ int RunEvaluateVoice(int argc, char** argv) {
   const std::string folder = std::filesystem::path(manifestPath).parent_path().string();
   if (!lines.Open(manifestPath) || !ReadVoiceManifest(lines, folder, entries, manifestError)) {
     if (!lines.error().empty()) {
-      std::fprintf(stderr, "orvane evaluate voice: cannot read the manifest %s\n", lines.error().c_str());
+      Tell(stderr, Tr("orvane", "orvane evaluate voice: cannot read the manifest %1"), {lines.error()});
       return 1;
     }
     const std::string where = manifestError.line > 0 ? ":" + std::to_string(manifestError.line) : "";
-    std::fprintf(stderr, "orvane evaluate voice: %s%s: %s\n", manifestPath, where.c_str(),
-                 manifestError.message.c_str());
+    Tell(stderr, QStringLiteral("orvane evaluate voice: %1%2: %3"), {manifestPath, where, manifestError.message});
     return 1;
   }
   for (const ManifestEntry& entry : entries) {
     if (!OpenRegularFile(entry.path, error).valid()) {
-      std::fprintf(stderr, "orvane evaluate voice: %s:%llu: %s\n", manifestPath,
-                   static_cast<unsigned long long>(entry.line), error.c_str());
+      Tell(stderr, QStringLiteral("orvane evaluate voice: %1:%2: %3"),
+           {manifestPath, std::to_string(entry.line), error});
       return 1;
     }
   }

@@ -7,6 +7,7 @@
 
 #include "cli/json_reading.h"
 #include "cli/parallel_jobs.h"
+#include "cli/translated.h"
 
 namespace orvane::cli {
 namespace {
@@ -65,7 +66,7 @@ bool ReadShardMember(const QJsonObject& result, std::optional<Shard>& shard, std
       !ReadMember(member, "count", read.count, error) || !ReadMember(member, "listed", listed, error))
     return false;
   if (read.index < 1 || read.index > read.count || listed < 0) {
-    error = "\"shard\": expected an index from 1 to its count and a list of 0 files or more";
+    error = Tr("orvane", "\"shard\": expected an index from 1 to its count and a list of 0 files or more").toStdString();
     return false;
   }
   read.listed = listed;

@@ -4,6 +4,7 @@
 
 #include "cli/json.h"
 #include "cli/json_reading.h"
+#include "cli/translated.h"
 
 namespace orvane::cli {
 namespace {
@@ -39,7 +40,7 @@ bool ReadFile(const QJsonObject& object, FaceFileResult& file, std::string& erro
   for (const QJsonValue& face : faces) {
     const QJsonArray box = face.toArray();
     if (!face.isArray() || box.size() != kBoxNumbers) {
-      error = "\"faces\": expected boxes [x, y, w, h]";
+      error = Tr("orvane", "\"faces\": expected boxes [x, y, w, h]").toStdString();
       return false;
     }
     file.faces.push_back({box[0].toDouble(), box[1].toDouble(), box[2].toDouble(), box[3].toDouble()});

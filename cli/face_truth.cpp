@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "cli/translated.h"
+
 namespace orvane::cli {
 namespace {
 
@@ -24,12 +26,12 @@ bool ParseFaceTruth(const std::string& json, FaceTruth& truth, std::string& erro
   QJsonParseError parse;
   const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &parse);
   if (parse.error != QJsonParseError::NoError) {
-    error = "line " + std::to_string(LineAt(json, parse.offset)) + ": not valid JSON (" +
-            parse.errorString().toStdString() + ")";
+    error = WithValues(Tr("orvane", "line %1: not valid JSON (%2)"),
+                       {std::to_string(LineAt(json, parse.offset)), parse.errorString().toStdString()});
     return false;
   }
   if (!document.isObject()) {
-    error = "expected an object from file names to lists of boxes [x, y, w, h]";
+    error = Tr("orvane", "expected an object from file names to lists of boxes [x, y, w, h]").toStdString();
     return false;
   }
   FaceTruth read;
@@ -37,7 +39,7 @@ bool ParseFaceTruth(const std::string& json, FaceTruth& truth, std::string& erro
   for (auto file = files.begin(); file != files.end(); ++file) {
     const std::string name = file.key().toStdString();
     if (!file.value().isArray()) {
-      error = "\"" + name + "\": expected a list of boxes [x, y, w, h]";
+      error = WithValues(Tr("orvane", "\"%1\": expected a list of boxes [x, y, w, h]"), {name});
       return false;
     }
     std::vector<FaceBox>& boxes = read[name];
@@ -49,8 +51,9 @@ bool ParseFaceTruth(const std::string& json, FaceTruth& truth, std::string& erro
       const FaceBox b = numbers ? FaceBox{box[0].toDouble(), box[1].toDouble(), box[2].toDouble(), box[3].toDouble()}
                                 : FaceBox{};
       if (!numbers || b.x < 0 || b.y < 0 || b.width <= 0 || b.height <= 0) {
-        error = "\"" + name + "\" box " + std::to_string(i + 1) +
-                ": expected [x, y, w, h], four numbers with x and y at least 0 and w and h above 0";
+        error = WithValues(
+            Tr("orvane", "\"%1\" box %2: expected [x, y, w, h], four numbers with x and y at least 0 and w and h above 0"),
+            {name, std::to_string(i + 1)});
         return false;
       }
       boxes.push_back(b);

@@ -17,6 +17,7 @@
 #include "cli/headless_device.h"
 #include "cli/json.h"
 #include "cli/screenshot_module.h"
+#include "cli/translated.h"
 #include "codepage/gbk.h"
 #include "platform/line_reader.h"
 #include "platform/module_loader.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr char kScreenshotModule[] = "liborvane_screenshot.so";
 
-constexpr const char* kUsage = "usage: orvane keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...\n";
+constexpr const char* kSynopsis = "orvane keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...";
 
 // One line of JSON for the state after a step; the pane's result, when the step opened a file.
 void Print(const KeyStep& step, const EditBuffer& screen, const EditBuffer& status, const HeadlessDevice& device,
@@ -63,7 +64,7 @@ bool ParseOptions(int argc, char** argv, KeysOptions& options) {
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue) {
       options.screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--script") == 0 || std::strcmp(argv[i], "--screenshot") == 0) {
-      std::fputs(kUsage, stderr);
+      Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
       return false;
     } else {
       break;
@@ -72,13 +73,13 @@ bool ParseOptions(int argc, char** argv, KeysOptions& options) {
   for (; i < argc; ++i) {
     const std::string refusal = KeyRefusal(argv[i]);
     if (!refusal.empty()) {
-      std::fprintf(stderr, "orvane keys: %s (orvane --help lists the keys)\n", refusal.c_str());
+      Tell(stderr, Tr("orvane", "orvane keys: %1 (orvane --help lists the keys)"), {refusal});
       return false;
     }
     options.keys.emplace_back(argv[i]);
   }
   if (options.script != nullptr && !options.keys.empty()) {
-    std::fputs("orvane keys: give the keys either in the script or on the command line, not both\n", stderr);
+    Tell(stderr, Tr("orvane", "orvane keys: give the keys either in the script or on the command line, not both"));
     return false;
   }
   return true;
@@ -149,13 +150,16 @@ class Session {
 int ScriptFailure(const char* path, const KeyScriptReader& script) {
   const KeyScriptError& error = script.error();
   if (error.line == 0) {
-    std::fprintf(stderr, "orvane keys: cannot read the script %s\n", error.message.c_str());
+    Tell(stderr, Tr("orvane", "orvane keys: cannot read the script %1"), {error.message});
     return 1;
   }
   // A key the device lacks is a mistake in the script; a file it names is the system's answer.
   const bool unknownKey = error.fault == KeyScriptFault::kUnknownKey;
-  std::fprintf(stderr, "orvane keys: %s:%llu: %s%s\n", path, static_cast<unsigned long long>(error.line),
-               error.message.c_str(), unknownKey ? " (orvane --help lists the keys)" : "");
+  const std::string line = std::to_string(error.line);
+  if (unknownKey)
+    Tell(stderr, Tr("orvane", "orvane keys: %1:%2: %3 (orvane --help lists the keys)"), {path, line, error.message});
+  else
+    Tell(stderr, QStringLiteral("orvane keys: %1:%2: %3"), {path, line, error.message});
   return unknownKey ? kUsageError : 1;
 }
 
@@ -185,12 +189,12 @@ bool PressAndSaveScreenshot(const char* path, Session& session) {
   if (module.entry == nullptr) {
     while (session.PressNext()) {
     }
-    std::fprintf(stderr, "orvane keys: cannot load %s (%s)\n", kScreenshotModule, module.error.c_str());
+    Tell(stderr, Tr("orvane", "orvane keys: cannot load %1 (%2)"), {kScreenshotModule, module.error});
     return false;
   }
   const auto save = reinterpret_cast<decltype(&OrvaneSaveDeviceScreenshot)>(module.entry);
   if (const int error = save(path, PressForScreenshot, &session); error != 0) {
-    std::fprintf(stderr, "orvane keys: could not write the screenshot %s: %s\n", path, std::strerror(error));
+    Tell(stderr, Tr("orvane", "orvane keys: could not write the screenshot %1: %2"), {path, std::strerror(error)});
     return false;
   }
   return true;

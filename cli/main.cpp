@@ -2,50 +2,64 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+
+#include <QtGlobal>
 
 #include "cli/commands.h"
 #include "cli/device_data.h"
+#include "cli/translated.h"
 
 namespace {
 
 struct Command {
   const char* name;
   int (*run)(int, char**);
-  const char* usage;
 };
 
 const Command kCommands[] = {
-    {"keys", orvane::cli::RunKeys,
-     "keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...\n"
-     "                                   press the device's keys; print the screen and status line"},
-    {"detect", orvane::cli::RunDetect,
-     "detect [--out DIR] [--reference] IMAGE\n"
-     "                                   find the faces in a photograph (and the reference detector's)"},
-    {"recognize", orvane::cli::RunRecognize,
-     "recognize [--templates TABLE | --builtin] WAVE\n"
-     "                                   name the command spoken in a recording (your table when you have one)"},
-    {"evaluate", orvane::cli::RunEvaluate,
-     "evaluate voice [--templates TABLE | --builtin] [--jobs N] [--shard K/N] MANIFEST.tsv\n"
-     "                                   recognise the recordings a manifest lists; accuracy and confusions\n"
-     "  orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR\n"
-     "                                   find the faces in every image of DIR; score them against the boxes\n"
-     "  orvane evaluate merge RESULT.json...\n"
-     "                                   join the results of the shards of one evaluation"},
-    {"enroll", orvane::cli::RunEnroll,
-     "enroll [--require-all] --out TABLE DIR\n"
-     "                                   make a template table from recordings of your voice"},
-    {"remote", orvane::cli::RunRemote,
-     "remote [--instance NAME] keys KEY... | screen | open FILE | screenshot OUT.png | watch\n"
-     "                                   drive a running trovik on the session bus: press keys, print\n"
-     "                                   its screen, open a photograph or recording, save a picture of\n"
-     "                                   the window, print a line per change of the screen"},
-    {"data", orvane::cli::RunData,
-     "data [export DIR | check DIR]\n"
-     "                                   which data files are in use; write the built-in ones; check a folder"},
+    {"keys", orvane::cli::RunKeys},       {"detect", orvane::cli::RunDetect},
+    {"recognize", orvane::cli::RunRecognize}, {"evaluate", orvane::cli::RunEvaluate},
+    {"enroll", orvane::cli::RunEnroll},   {"remote", orvane::cli::RunRemote},
+    {"data", orvane::cli::RunData},
 };
 
+// A line of the help: the command line as typed (never translated) and what it does.
+struct UsageLine {
+  const char* synopsis;
+  const char* what;
+};
+
+const UsageLine kUsageLines[] = {
+    {"keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...",
+     QT_TRANSLATE_NOOP("orvane", "press the device's keys; print the screen and status line")},
+    {"detect [--out DIR] [--reference] IMAGE",
+     QT_TRANSLATE_NOOP("orvane", "find the faces in a photograph (and the reference detector's)")},
+    {"recognize [--templates TABLE | --builtin] WAVE",
+     QT_TRANSLATE_NOOP("orvane", "name the command spoken in a recording (your table when you have one)")},
+    {"evaluate voice [--templates TABLE | --builtin] [--jobs N] [--shard K/N] MANIFEST.tsv",
+     QT_TRANSLATE_NOOP("orvane", "recognise the recordings a manifest lists; accuracy and confusions")},
+    {"evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR",
+     QT_TRANSLATE_NOOP("orvane", "find the faces in every image of DIR; score them against the boxes")},
+    {"evaluate merge RESULT.json...",
+     QT_TRANSLATE_NOOP("orvane", "join the results of the shards of one evaluation")},
+    {"enroll [--require-all] --out TABLE DIR",
+     QT_TRANSLATE_NOOP("orvane", "make a template table from recordings of your voice")},
+    {"remote [--instance NAME] keys KEY... | screen | open FILE | screenshot OUT.png | watch",
+     QT_TRANSLATE_NOOP("orvane",
+                       "drive a running trovik on the session bus: press keys, print\n"
+                       "its screen, open a photograph or recording, save a picture of\n"
+                       "the window, print a line per change of the screen")},
+    {"data [export DIR | check DIR]",
+     QT_TRANSLATE_NOOP("orvane", "which data files are in use; write the built-in ones; check a folder")},
+};
+
+// The column the explanations start at, below their command lines.
+constexpr const char* kExplanationIndent = "                                   ";
+
 // What each key of the device does; the key router decides it by the state it is in.
-constexpr const char* kKeyHelp =
+constexpr const char* kKeyHelp = QT_TRANSLATE_NOOP(
+    "orvane",
     "Keys (one argument each, as on the device):\n"
     "  A ... Z  letters, upper case only: English letters, or pinyin to compose; in the cursor\n"
     "           menu Q, A, M and L move the caret a page up, a page down, left and up; in the\n"
@@ -65,15 +79,25 @@ constexpr const char* kKeyHelp =
     "While a pane is shown, any other key returns to the screen and does nothing else.\n"
     "A key script (--script) holds one key a line as above; blank lines are skipped, and a line\n"
     "that starts with # and holds more than the # is a comment (a lone # is the key #). A script\n"
-    "may be of any length: it is played a key at a time.\n";
+    "may be of any length: it is played a key at a time.\n");
+
+void Print(FILE* to, const std::string& text) { std::fwrite(text.data(), 1, text.size(), to); }
 
 void PrintUsage(FILE* to) {
-  std::fputs("usage: orvane COMMAND ARGS...\n", to);
-  for (const Command& c : kCommands) std::fprintf(to, "  orvane %s\n", c.usage);
-  std::fputs("  orvane --data DIR COMMAND ARGS...  any command with DIR as its data folder (as ORVANE_DATA)\n", to);
-  std::fputs("  orvane --help | -h               show this help\n", to);
-  std::fputs("  orvane --version                 show the version\n\n", to);
-  std::fputs(kKeyHelp, to);
+  using orvane::cli::Tr;
+  orvane::cli::Tell(to, Tr("orvane", "usage: %1"), {"orvane COMMAND ARGS..."});
+  for (const UsageLine& line : kUsageLines) {
+    std::string what = Tr("orvane", line.what).toStdString();
+    // Each line of the explanation in the column.
+    for (size_t at = what.find('\n'); at != std::string::npos; at = what.find('\n', at + 1))
+      what.insert(at + 1, kExplanationIndent);
+    Print(to, "  orvane " + std::string(line.synopsis) + "\n" + kExplanationIndent + what + "\n");
+  }
+  Print(to, "  orvane --data DIR COMMAND ARGS...  " +
+                Tr("orvane", "any command with DIR as its data folder (as ORVANE_DATA)").toStdString() + "\n");
+  Print(to, "  orvane --help | -h               " + Tr("orvane", "show this help").toStdString() + "\n");
+  Print(to, "  orvane --version                 " + Tr("orvane", "show the version").toStdString() + "\n\n");
+  Print(to, Tr("orvane", kKeyHelp).toStdString());
 }
 
 }  // namespace
@@ -107,10 +131,11 @@ int main(int argc, char** argv) {
     try {
       return c.run(argc - 2, argv + 2);
     } catch (const std::bad_alloc&) {
-      std::fprintf(stderr, "orvane %s: out of memory\n", name);
+      orvane::cli::Tell(stderr, orvane::cli::Tr("orvane", "orvane %1: out of memory"), {name});
       return 1;
     }
   }
-  std::fprintf(stderr, "orvane: unknown command '%s' (orvane --help lists the commands)\n", name);
+  orvane::cli::Tell(stderr, orvane::cli::Tr("orvane", "orvane: unknown command '%1' (orvane --help lists the commands)"),
+                    {name});
   return orvane::cli::kUsageError;
 }

@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/voice_table_option.h"
+#include "cli/translated.h"
 #include "voice/recording_form.h"
 #include "voice/voice_command.h"
 
@@ -27,7 +28,7 @@ int RunRecognize(int argc, char** argv) {
     else usable = false;
   }
   if (!usable || wave.empty()) {
-    std::fprintf(stderr, "usage: orvane recognize %s WAVE\n", kTableOptionUsage);
+    Tell(stderr, Tr("orvane", "usage: %1"), {"orvane recognize " + std::string(kTableOptionUsage) + " WAVE"});
     return kUsageError;
   }
   ActiveTemplates templates;
@@ -36,7 +37,7 @@ int RunRecognize(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  if (!templates.refusal.empty()) std::fprintf(stderr, "orvane recognize: %s\n", RefusalNotice(templates).c_str());
+  if (!templates.refusal.empty()) Tell(stderr, QStringLiteral("orvane recognize: %1"), {RefusalNotice(templates)});
   WaveClip clip;
   VoiceCommandResult result;
   VoiceOutcome outcome = RecognizeVoiceCommand(clip, wave, VoicePlayback::kSilent, templates, result);
@@ -47,7 +48,7 @@ int RunRecognize(int argc, char** argv) {
   // The device answers all the same; the warning is ours.
   const std::string form = RecordingFormProblem(clip.Format());
   if (!form.empty())
-    std::fprintf(stderr, "orvane recognize: %s: %s: the word named may be wrong\n", wave.c_str(), form.c_str());
+    Tell(stderr, Tr("orvane", "orvane recognize: %1: %2: the word named may be wrong"), {wave, form});
   std::string line = VoiceResultJson(result);
   line.insert(line.size() - 1, ",\"templates\":" + JsonString(TableLabel(templates)));
   std::fputs((line + "\n").c_str(), stdout);

@@ -23,21 +23,22 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
+#include "cli/translated.h"
 #include "platform/file_kind.h"
 #include "registration/bus_names.h"
 
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvane remote [--instance NAME] keys KEY... | screen | open FILE | screenshot OUT.png | watch\n";
+constexpr const char* kSynopsis =
+    "orvane remote [--instance NAME] keys KEY... | screen | open FILE | screenshot OUT.png | watch";
 // Keys and files may wait for a person: a pane's dialog or message is answered at the window.
 constexpr int kWaitForThePerson = INT_MAX;
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
 int Fail(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "orvane remote: %s\n", message.c_str());
+  Tell(stderr, QStringLiteral("orvane remote: %1"), {message});
   return status;
 }
 
@@ -115,13 +116,13 @@ int Open(Device& device, const char* file) {
                        : type.kind == FileKind::kRecording ? "OpenRecording"
                                                           : nullptr;
   if (method == nullptr)
-    return Fail(std::string(file) + " is neither a photograph nor a wave recording (" + type.description + ")");
+    return Fail(WithValues(Tr("orvane", "%1 is neither a photograph nor a wave recording (%2)"), {file, type.description}));
   const QDBusMessage reply = device.Call(method, {path}, kWaitForThePerson);
   if (IsError(reply)) return ErrorStatus(reply);
   const bool shown = reply.arguments().value(0).toBool();
   std::printf("{\"file\": %s, \"pane\": \"%s\", \"shown\": %s}\n", JsonString(Utf8(path)).c_str(),
               type.kind == FileKind::kPhotograph ? "face" : "voice", shown ? "true" : "false");
-  return shown ? 0 : Fail("the pane declined " + std::string(file) + " (the device shows why)");
+  return shown ? 0 : Fail(WithValues(Tr("orvane", "the pane declined %1 (the device shows why)"), {file}));
 }
 
 int Screenshot(Device& device, const char* out) {
@@ -146,7 +147,8 @@ int Watch(Device& device) {
   if (!device.bus().connect(device.service(), QString::fromLatin1(registration::kBusObjectPath),
                             QString::fromLatin1(registration::kBusInterface), QStringLiteral("ScreenChanged"), &watcher,
                             SLOT(ScreenChanged(QString, QString))))
-    return Fail("cannot listen to " + Utf8(device.service()) + ": " + Utf8(device.bus().lastError().message()));
+    return Fail(WithValues(Tr("orvane", "cannot listen to %1: %2"),
+                           {Utf8(device.service()), Utf8(device.bus().lastError().message())}));
   QDBusServiceWatcher gone(device.service(), device.bus(), QDBusServiceWatcher::WatchForUnregistration);
   QObject::connect(&gone, &QDBusServiceWatcher::serviceUnregistered, [] { QCoreApplication::exit(0); });
   // Listening before asking: no change falls between the state now and the first change told.
@@ -170,7 +172,7 @@ int RunRemote(int argc, char** argv) {
     i += 2;
   }
   if (i == argc) {
-    std::fputs(kUsage, stderr);
+    Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
     return kUsageError;
   }
   const char* command = argv[i++];
@@ -179,15 +181,18 @@ int RunRemote(int argc, char** argv) {
                      ((std::strcmp(command, "screen") == 0 || std::strcmp(command, "watch") == 0) && rest == 0) ||
                      ((std::strcmp(command, "open") == 0 || std::strcmp(command, "screenshot") == 0) && rest == 1);
   if (!known) {
-    std::fputs(kUsage, stderr);
+    Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
     return kUsageError;
   }
 
   const auto app = EnsureOffscreenApplication<QCoreApplication>();
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return Fail("no session bus to find a running device on (" + Utf8(bus.lastError().message()) + ")");
+  if (!bus.isConnected())
+    return Fail(WithValues(Tr("orvane", "no session bus to find a running device on (%1)"),
+                           {Utf8(bus.lastError().message())}));
   if (!bus.interface()->isServiceRegistered(service))
-    return Fail("no running device answers as " + Utf8(service) + " (start trovik, or name another copy with --instance)");
+    return Fail(WithValues(Tr("orvane", "no running device answers as %1 (start trovik, or name another copy with --instance)"),
+                           {Utf8(service)}));
   Device device(bus, service);
   if (std::strcmp(command, "keys") == 0) return Keys(device, rest, argv + i);
   if (std::strcmp(command, "screen") == 0) return Screen(device);

@@ -1,5 +1,6 @@
 #include "cli/text_file.h"
 
+#include "cli/translated.h"
 #include "platform/regular_file.h"
 
 namespace orvane::cli {
@@ -9,7 +10,7 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
   // One byte more than is taken tells a file that is too large.
   if (!ReadRegularFile(path, kMaxTextFileBytes + 1, bytes, error)) return false;
   if (bytes.size() > kMaxTextFileBytes) {
-    error = path + ": larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MiB";
+    error = WithValues(Tr("orvane", "%1: larger than %2 MiB"), {path, std::to_string(kMaxTextFileBytes >> 20)});
     return false;
   }
   text = std::move(bytes);

@@ -27,4 +27,26 @@ QString Tr(const char* context, const char* text) {
 
 std::string TrUtf8(const char* context, const char* text) { return Tr(context, text).toStdString(); }
 
+std::string WithValues(const QString& text, std::initializer_list<std::string_view> values) {
+  const std::string pattern = text.toStdString();
+  std::string out;
+  out.reserve(pattern.size());
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    const size_t number = next >= '1' && next <= '9' ? static_cast<size_t>(next - '1') : values.size();
+    if (pattern[i] == '%' && number < values.size()) {
+      out += values.begin()[number];
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+void Tell(FILE* to, const QString& text, std::initializer_list<std::string_view> values) {
+  const std::string line = WithValues(text, values) + "\n";
+  std::fwrite(line.data(), 1, line.size(), to);
+}
+
 }  // namespace orvane::cli

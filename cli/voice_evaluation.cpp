@@ -7,6 +7,7 @@
 
 #include "cli/json.h"
 #include "cli/json_reading.h"
+#include "cli/translated.h"
 #include "codepage/gbk.h"
 #include "voice/command_words.h"
 
@@ -27,7 +28,7 @@ bool ReadFile(const QJsonObject& object, VoiceFileResult& file, std::string& err
                  : !ReadMember(object, "error", file.error, error))
     return false;
   if (!IsWord(file.expectedWord) || (recognized && !IsWord(file.recognizedWord))) {
-    error = "expected word indices from 0 to " + std::to_string(kCommandWordCount - 1);
+    error = WithValues(Tr("orvane", "expected word indices from 0 to %1"), {std::to_string(kCommandWordCount - 1)});
     return false;
   }
   return true;

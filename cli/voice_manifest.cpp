@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "cli/translated.h"
 #include "codepage/gbk.h"
 #include "voice/command_words.h"
 
@@ -67,26 +68,28 @@ namespace {
 bool ParseManifestLine(const TextLine& read, const std::string& folder, ManifestEntry& entry, std::string& error) {
   entry = ManifestEntry{};
   if (read.cut()) {
-    error = "longer than a manifest line (" + std::to_string(kLongestManifestLine) + " bytes): " +
-            QuotedForMessage(read);
+    error = WithValues(Tr("orvane", "longer than a manifest line (%1 bytes): %2"),
+                       {std::to_string(kLongestManifestLine), QuotedForMessage(read)});
     return false;
   }
   const std::string_view line = Trimmed(read.text);
   if (line.empty() || line.front() == kCommentMark) return true;
   const std::vector<std::string_view> columns = Columns(line);
   if (columns.size() != kColumns) {
-    error = "expected 2 tab-separated columns (file, expected word), found " + std::to_string(columns.size());
+    error = WithValues(Tr("orvane", "expected 2 tab-separated columns (file, expected word), found %1"),
+                       {std::to_string(columns.size())});
     return false;
   }
   const std::string_view file = Trimmed(columns[0]);
   const std::string_view word = Trimmed(columns[1]);
   if (file.empty()) {
-    error = "the file column is empty";
+    error = Tr("orvane", "the file column is empty").toStdString();
     return false;
   }
   const int expected = ManifestWord(word);
   if (expected < 0) {
-    error = QuotedForMessage(word, word.size()) + " is neither a word index 0-49 nor the pinyin of a command word";
+    error = WithValues(Tr("orvane", "%1 is neither a word index 0-49 nor the pinyin of a command word"),
+                       {QuotedForMessage(word, word.size())});
     return false;
   }
   const std::filesystem::path written(file);
@@ -111,7 +114,7 @@ bool ReadVoiceManifest(LineReader& lines, const std::string& folder, std::vector
   }
   if (!lines.error().empty()) return false;
   if (entries.empty()) {
-    error = {0, "lists no recordings"};
+    error = {0, Tr("orvane", "lists no recordings").toStdString()};
     return false;
   }
   return true;

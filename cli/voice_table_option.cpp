@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "cli/translated.h"
+
 namespace orvane::cli {
 
 OptionTaken TakeTableOption(int argc, char** argv, int& i, TableOption& option) {
@@ -41,7 +43,9 @@ std::string TableLabel(const ActiveTemplates& templates) {
 }
 
 std::string RefusalNotice(const ActiveTemplates& templates) {
-  return templates.refusal.empty() ? "" : templates.refusal + "; the built-in voice templates are used instead";
+  return templates.refusal.empty()
+             ? ""
+             : WithValues(Tr("orvane", "%1; the built-in voice templates are used instead"), {templates.refusal});
 }
 
 }  // namespace orvane::cli

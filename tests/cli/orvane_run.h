@@ -24,12 +24,13 @@ struct CommandRun {
 };
 
 // Through the shell (so arguments are quoted as a user quotes them), keeping stdout and stderr
-// apart.
-inline CommandRun RunOrvane(const std::string& args) {
+// apart; `environment` is what env(1) takes before the program ("-u LANGUAGE LANG=C"), if anything.
+inline CommandRun RunOrvane(const std::string& args, const std::string& environment = "") {
   const std::filesystem::path errFile =
       std::filesystem::temp_directory_path() / ("orvane_cli_err_" + std::to_string(getpid()));
   // A run that waits for ever (on a FIFO, say) is ended: a safety net, not a measure of time.
-  const std::string command = "timeout 300 " + std::string(ORVANE_BIN) + " " + args + " 2>" + errFile.string();
+  const std::string command = "timeout 300 " + (environment.empty() ? "" : "env " + environment + " ") +
+                              std::string(ORVANE_BIN) + " " + args + " 2>" + errFile.string();
   CommandRun run{-1, "", ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

@@ -25,7 +25,9 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 for file in bin/trovik bin/orvane "$libdir/libVarnock.so" "$libdir/liborvane_cascade.so" "$libdir/liborvane_screenshot.so" "$datadir/orvane/htmls/main.htm" \
     "$datadir/applications/trovik.desktop" \
     "$datadir/icons/hicolor/scalable/apps/trovik.svg" "$datadir/dbus-1/interfaces/org.orvane.Device.xml" \
-    "$mandir/man1/trovik.1.gz" "$mandir/man1/orvane.1.gz"; do
+    "$mandir/man1/trovik.1.gz" "$mandir/man1/orvane.1.gz" \
+    "$mandir/zh_CN/man1/trovik.1.gz" "$mandir/zh_CN/man1/orvane.1.gz" \
+    "$datadir/orvane/translations/orvane_zh_CN.qm" "$datadir/orvane/translations/trovik_zh_CN.qm"; do
   [ -f "$prefix/$file" ] || fail "$file not installed"
 done
 [ -x "$prefix/bin/trovik" ] && [ -x "$prefix/bin/orvane" ] || fail "programs not executable"
@@ -40,13 +42,17 @@ fi
 for command in keys detect recognize remote; do
   zcat "$prefix/$mandir/man1/orvane.1.gz" | grep -q "^\.B.* $command" || fail "orvane.1 does not describe $command"
 done
-pass "programs, library, page, desktop entry, icon, bus interface and manual pages installed"
+pass "programs, library, page, desktop entry, icon, bus interface, manual pages and translations installed"
 
 # 2. The installed command-line tool, from another folder.
 mkdir -p "$work/elsewhere"
 out=$(cd "$work/elsewhere" && "$prefix/bin/orvane" keys H I)
 [ "$out" = '{"key": "I", "screen": "hi", "status": "　英文小写: <就绪>", "closed": false}' ] || fail "orvane keys H I printed: $out"
 pass "installed orvane keys H I"
+# The installed tool finds its installed translation.
+out=$(cd "$work/elsewhere" && env -u LC_ALL -u LC_MESSAGES LANGUAGE=zh_CN "$prefix/bin/orvane" --help)
+case "$out" in *'用法：orvane COMMAND'*) ;; *) fail "installed orvane --help is not in Chinese under LANGUAGE=zh_CN: $out" ;; esac
+pass "installed orvane in Chinese"
 
 # The reference detector's module is loaded from the installed library folder, on demand.
 portrait="$(cd "$(dirname "$0")/.." && pwd)/reference/data/portrait.bmp"
