@@ -25,7 +25,6 @@ QString Tr(const char* context, const char* text) {
   return translated.isEmpty() ? QString::fromUtf8(text) : translated;
 }
 
-std::string TrUtf8(const char* context, const char* text) { return Tr(context, text).toStdString(); }
 
 std::string WithValues(const QString& text, std::initializer_list<std::string_view> values) {
   const std::string pattern = text.toStdString();

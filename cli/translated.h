@@ -16,10 +16,6 @@ namespace orvane::cli {
 // The translation of `text` in `context`, or `text` itself.
 QString Tr(const char* context, const char* text);
 
-// The same as UTF-8, for the terminal (lupdate reads only Tr: give it Tr(...).toStdString() where
-// the text is to be found).
-std::string TrUtf8(const char* context, const char* text);
-
 // `text` as UTF-8 with %1 ... %9 replaced by `values`, in one pass and byte for byte: a path or a
 // reason need not be UTF-8, and a value holding "%2" stays as it is. A % before anything else, or
 // before a number with no value, stays too.
