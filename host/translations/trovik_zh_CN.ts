@@ -233,6 +233,10 @@
         <source>Words without a usable take, which keep their built-in templates (%1): %2.</source>
         <translation>没有可用录音、仍使用内置模板的词（%1 个）：%2。</translation>
     </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
 </context>
 <context>
     <name>orvane::Workbench</name>
