@@ -25,7 +25,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 for file in bin/trovik bin/orvane "$libdir/libVarnock.so" "$libdir/liborvane_cascade.so" "$libdir/liborvane_screenshot.so" "$datadir/orvane/htmls/main.htm" \
     "$datadir/applications/trovik.desktop" \
     "$datadir/icons/hicolor/scalable/apps/trovik.svg" "$datadir/dbus-1/interfaces/org.orvane.Device.xml" \
-    "$mandir/man1/trovik.1.gz" "$mandir/man1/orvane.1.gz"; do
+    "$mandir/man1/trovik.1.gz" "$mandir/man1/orvane.1.gz" "$datadir/orvane/translations/trovik_zh_CN.qm"; do
   [ -f "$prefix/$file" ] || fail "$file not installed"
 done
 [ -x "$prefix/bin/trovik" ] && [ -x "$prefix/bin/orvane" ] || fail "programs not executable"
@@ -41,6 +41,10 @@ for command in keys detect recognize remote; do
   zcat "$prefix/$mandir/man1/orvane.1.gz" | grep -q "^\.B.* $command" || fail "orvane.1 does not describe $command"
 done
 pass "programs, library, page, desktop entry, icon, bus interface and manual pages installed"
+# The installed trovik finds its installed translation (nothing lies beside it).
+out=$(cd "$work" && LANGUAGE=zh_CN LC_ALL=C.UTF-8 "$prefix/bin/trovik" --help) || fail "trovik --help failed"
+case "$out" in '用法：trovik'*) ;; *) fail "the installed trovik --help under LANGUAGE=zh_CN printed: $out" ;; esac
+pass "installed trovik reads its installed Chinese translation"
 
 # 2. The installed command-line tool, from another folder.
 mkdir -p "$work/elsewhere"
