@@ -26,27 +26,26 @@ CTrovikAboutDlg::CTrovikAboutDlg(const QString& busName, const QString& dataFile
   icon->setPixmap(QIcon(QStringLiteral(":/host/trovik.svg")).pixmap(32, 32));
   layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
   layout->addWidget(new QLabel(tr("%1 %2").arg(product, QLatin1String(kProductVersion)), this), 0, 1);
-  layout->addWidget(new QLabel(QStringLiteral("A workbench for text entry, face detection and voice "
-                                              "commands on a small handheld device."),
-                               this),
-                    1, 1);
+  layout->addWidget(
+      new QLabel(tr("A workbench for text entry, face detection and voice commands on a small handheld device."),
+                 this),
+      1, 1);
   const std::string templates = TemplateTableName(ChooseTemplates(ProcessUserDataEnvironment()));
-  auto* table = new QLabel(QStringLiteral("Voice templates: ") + QString::fromStdString(templates), this);
+  auto* table = new QLabel(tr("Voice templates: %1").arg(QString::fromStdString(templates)), this);
   layout->addWidget(table, 2, 1);
-  auto* data = new QLabel(QStringLiteral("Data files in use:\n") + dataFiles.trimmed(), this);
+  auto* data = new QLabel(tr("Data files in use:\n%1").arg(dataFiles.trimmed()), this);
   data->setObjectName(QStringLiteral("DataFiles"));
   data->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // Paths and refusals can be long: they wrap rather than widen the box past the screen.
   data->setWordWrap(true);
   data->setMinimumWidth(kDataFilesWidth);
   layout->addWidget(data, 3, 1);
-  auto* bus = new QLabel(busName.isEmpty() ? QStringLiteral("Not on the session bus")
-                                           : QStringLiteral("On the session bus as ") + busName,
+  auto* bus = new QLabel(busName.isEmpty() ? tr("Not on the session bus") : tr("On the session bus as %1").arg(busName),
                          this);
   bus->setObjectName(QStringLiteral("BusName"));
   bus->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(bus, 4, 1);
-  auto* keys = new QLabel(QStringLiteral("The keyboard types on the device:\n") + KeyboardMapText(), this);
+  auto* keys = new QLabel(tr("The keyboard types on the device:\n%1").arg(KeyboardMapText()), this);
   keys->setObjectName(QStringLiteral("KeyboardMap"));
   layout->addWidget(keys, 5, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

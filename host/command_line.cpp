@@ -1,9 +1,9 @@
 #include "host/command_line.h"
 
-#include <QCoreApplication>
 #include <cstring>
 
 #include "host/product.h"
+#include "host/trovik_text.h"
 
 namespace orvane {
 
@@ -16,8 +16,7 @@ TrovikRequest ReadTrovikRequest(int argc, char** argv) {
 }
 
 QString TrovikUsage() {
-  return QCoreApplication::translate(
-      "trovik",
+  return TrovikText::tr(
       "usage: trovik [--verbose]\n"
       "       trovik --help | -h\n"
       "       trovik --version\n"

@@ -16,9 +16,9 @@ struct ReplayPace {
   int intervalMs;
 };
 inline constexpr ReplayPace kReplayPaces[] = {
-    {"Fast: 10 keys a second", 100},
-    {"Normal: 3 keys a second", 333},
-    {"Slow: 1 key a second", 1000},
+    {QT_TRANSLATE_NOOP("trovik", "Fast: 10 keys a second"), 100},
+    {QT_TRANSLATE_NOOP("trovik", "Normal: 3 keys a second"), 333},
+    {QT_TRANSLATE_NOOP("trovik", "Slow: 1 key a second"), 1000},
 };
 
 class KeyPlayer : public QObject {

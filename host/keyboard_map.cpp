@@ -1,5 +1,7 @@
 #include "host/keyboard_map.h"
 
+#include "host/trovik_text.h"
+
 namespace orvane {
 namespace {
 
@@ -21,8 +23,8 @@ struct PlainKey {
 
 // The hints under the page's keys: ⌫ 退格, ␣ 空格.
 constexpr PlainKey kPlainKeys[] = {
-    {Qt::Key_Backspace, "Backspace", "%", "backspace"},
-    {Qt::Key_Space, "Space", "^", "space"},
+    {Qt::Key_Backspace, QT_TRANSLATE_NOOP("trovik", "Backspace"), "%", QT_TRANSLATE_NOOP("trovik", "backspace")},
+    {Qt::Key_Space, QT_TRANSLATE_NOOP("trovik", "Space"), "^", QT_TRANSLATE_NOOP("trovik", "space")},
 };
 
 // The keys that move: in the cursor menu the hints' L 上, ^ 下, M 左, @ 右, Q 上页, A 下页; in a list
@@ -35,9 +37,12 @@ struct MovingKey {
 };
 
 constexpr MovingKey kMovingKeys[] = {
-    {Qt::Key_Up, "Up", "L", "^"},          {Qt::Key_Down, "Down", "^", "@"},
-    {Qt::Key_Left, "Left", "M", "^"},      {Qt::Key_Right, "Right", "@", "@"},
-    {Qt::Key_PageUp, "Page Up", "Q", "^"}, {Qt::Key_PageDown, "Page Down", "A", "@"},
+    {Qt::Key_Up, QT_TRANSLATE_NOOP("trovik", "Up"), "L", "^"},
+    {Qt::Key_Down, QT_TRANSLATE_NOOP("trovik", "Down"), "^", "@"},
+    {Qt::Key_Left, QT_TRANSLATE_NOOP("trovik", "Left"), "M", "^"},
+    {Qt::Key_Right, QT_TRANSLATE_NOOP("trovik", "Right"), "@", "@"},
+    {Qt::Key_PageUp, QT_TRANSLATE_NOOP("trovik", "Page Up"), "Q", "^"},
+    {Qt::Key_PageDown, QT_TRANSLATE_NOOP("trovik", "Page Down"), "A", "@"},
 };
 
 // A pane on view takes any key only to close itself, and keys wait for nobody during a detection:
@@ -87,20 +92,18 @@ QStringList DeviceKeysFor(int key, Qt::KeyboardModifiers modifiers, const Device
 }
 
 QString KeyboardMapText() {
-  QStringList lines = {QStringLiteral("A ... Z, 0 ... 9: the same keys")};
+  QStringList lines = {TrovikText::tr("A ... Z, 0 ... 9: the same keys")};
   for (const PlainKey& plain : kPlainKeys)
-    lines << QStringLiteral("%1: %2 (%3)")
-                 .arg(QString::fromLatin1(plain.name), QString::fromLatin1(plain.deviceKey),
-                      QString::fromLatin1(plain.meaning));
-  lines << QStringLiteral("Enter: # % (new line; an open menu or list is closed first with #; "
-                          "nothing while pinyin is composed)");
+    lines << TrovikText::tr("%1: %2 (%3)").arg(TrovikText::tr(plain.name), QString::fromLatin1(plain.deviceKey), TrovikText::tr(plain.meaning));
+  lines << TrovikText::tr("Enter: # % (new line; an open menu or list is closed first with #; nothing while pinyin is composed)");
   QStringList cursor, list;
   for (const MovingKey& moving : kMovingKeys) {
-    cursor << QStringLiteral("%1 %2").arg(QString::fromLatin1(moving.name), QString::fromLatin1(moving.inCursorMenu));
-    list << QStringLiteral("%1 %2").arg(QString::fromLatin1(moving.name), QString::fromLatin1(moving.inList));
+    cursor << QStringLiteral("%1 %2").arg(TrovikText::tr(moving.name), QString::fromLatin1(moving.inCursorMenu));
+    list << QStringLiteral("%1 %2").arg(TrovikText::tr(moving.name), QString::fromLatin1(moving.inList));
   }
-  lines << QStringLiteral("In the cursor menu: ") + cursor.join(QStringLiteral(", "));
-  lines << QStringLiteral("In a list: ") + list.join(QStringLiteral(", ")) + QStringLiteral("; elsewhere nothing");
+  const QString separator = TrovikText::tr(", ");
+  lines << TrovikText::tr("In the cursor menu: %1").arg(cursor.join(separator));
+  lines << TrovikText::tr("In a list: %1; elsewhere nothing").arg(list.join(separator));
   return lines.join(u'\n');
 }
 

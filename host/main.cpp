@@ -20,6 +20,7 @@
 #include "host/page_location.h"
 #include "host/startup.h"
 #include "host/trovik_dlg.h"
+#include "host/trovik_text.h"
 #include "host/window_place.h"
 #include "platform/module_loader.h"
 #include "platform/translations.h"
@@ -126,14 +127,15 @@ int main(int argc, char** argv) {
     return Refuse(startup.message);
   }
   if (notices == orvane::EngineNotices::kShown) {
-    std::fprintf(stderr, "trovik: control library %s\ntrovik: device page %s\n", library.path().c_str(),
-                 qPrintable(search.page));
+    std::fprintf(stderr, "trovik: %s\ntrovik: %s\n",
+                 qPrintable(orvane::TrovikText::tr("control library %1").arg(QString::fromStdString(library.path()))),
+                 qPrintable(orvane::TrovikText::tr("device page %1").arg(search.page)));
   }
 
   // Scripts reach the running device on the session bus; without one it runs all the same.
   QString noBus;
   if (!dlg->bus()->Register(&noBus) && notices == orvane::EngineNotices::kShown)
-    std::fprintf(stderr, "trovik: not on the session bus: %s\n", qPrintable(noBus));
+    std::fprintf(stderr, "trovik: %s\n", qPrintable(orvane::TrovikText::tr("not on the session bus: %1").arg(noBus)));
 
   // Shown without a modal loop of its own, so that the image box, the file dialogs and the
   // messages it opens all take input while it is on the screen.

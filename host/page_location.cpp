@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "host/trovik_text.h"
+
 namespace orvane {
 namespace {
 
@@ -30,7 +32,8 @@ PageSearch FindDevicePage(const QString& currentFolder, const QString& programFo
 }
 
 QString PageNotFoundMessage(const QStringList& tried) {
-  return QStringLiteral("The device page was not found. Looked for:\n") + tried.join(QLatin1Char('\n'));
+  return TrovikText::tr("The device page was not found. Looked for:\n%1")
+      .arg(tried.join(QLatin1Char('\n')));
 }
 
 }  // namespace orvane

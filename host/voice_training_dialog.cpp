@@ -390,7 +390,7 @@ bool VoiceTrainingDialog::BuildTable() {
     for (int w : missing) words << UnbrokenWordName(w);
     text += u'\n' + tr("Words without a usable take, which keep their built-in templates (%1): %2.")
                         .arg(missing.size())
-                        .arg(words.join(QStringLiteral(", ")));
+                        .arg(words.join(tr(", ")));
   }
   ShowStatus(text + refusals);
   return true;

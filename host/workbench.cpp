@@ -21,6 +21,7 @@
 
 #include "host/dropped_file.h"
 #include "host/page_bridge.h"
+#include "host/trovik_text.h"
 #include "textentry/device_keys.h"
 #include "textentry/key_script.h"
 #include "widgetkit/user_prompts.h"
@@ -33,8 +34,8 @@ constexpr int kLightPercent = 60;
 constexpr int kLongestLightMs = 200;
 
 const std::vector<FileFilter>& ScriptFilters() {
-  static const std::vector<FileFilter> kFilters = {{QStringLiteral("Key scripts"), QStringLiteral("*.keys")},
-                                                   {QStringLiteral("All files"), QStringLiteral("*")}};
+  static const std::vector<FileFilter> kFilters = {{Workbench::tr("Key scripts"), QStringLiteral("*.keys")},
+                                                   {Workbench::tr("All files"), QStringLiteral("*")}};
   return kFilters;
 }
 
@@ -46,7 +47,7 @@ QString ChooseFileToWrite(QWidget* parent, const std::vector<FileFilter>& filter
   if (!Prompts().SaveFile(parent, filters, &path, &filterIndex)) return QString();
   if (filterIndex == 0 && QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + suffix;
   if (QFileInfo::exists(path) &&
-      !Prompts().Ask(parent, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
+      !Prompts().Ask(parent, Workbench::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
     return QString();
   return path;
 }
@@ -77,7 +78,7 @@ Workbench::Workbench(QWidget* window, QWebEngineView* view, PageBridge* bridge)
   connect(m_bridge->device(), &DeviceClient::attachedToDevice, this, [this] {
     const QString refused = m_bridge->device()->DataRefusals();
     if (!refused.isEmpty())
-      Tell(QStringLiteral("Refused from the data folder (the built-in files answer for them):\n") + refused);
+      Tell(tr("Refused from the data folder (the built-in files answer for them):\n%1").arg(refused));
   });
   connect(&m_player, &KeyPlayer::finished, this, &Workbench::activityChanged);
   // Drops are taken before the browser view sees them: it would open the file as a page.
@@ -128,7 +129,7 @@ bool Workbench::StartRecording(const QString& path) {
     emit activityChanged();
     return true;
   }
-  Prompts().Message(m_window, QStringLiteral("Cannot write the key script %1.").arg(path));
+  Prompts().Message(m_window, tr("Cannot write the key script %1.").arg(path));
   return false;
 }
 
@@ -143,8 +144,8 @@ bool Workbench::Replay(const QString& path, int intervalMs) {
   KeyScriptError error;
   if (!ReadKeyScript(QFile::encodeName(path).toStdString(), steps, error)) {
     const QString why = QString::fromStdString(error.message);
-    Prompts().Message(m_window, error.line == 0 ? QStringLiteral("Cannot read the key script %1.").arg(why)
-                                                : QStringLiteral("%1, line %2: %3")
+    Prompts().Message(m_window, error.line == 0 ? tr("Cannot read the key script %1.").arg(why)
+                                                : tr("%1, line %2: %3")
                                                       .arg(QFileInfo(path).fileName())
                                                       .arg(error.line)
                                                       .arg(why));
@@ -198,7 +199,7 @@ void Workbench::OpenFile(Pane pane, const QString& path) {
   QString why;
   const HRESULT hr = m_bridge->device()->OpenFile(pane, path, &why);
   if (hr == RPC_E_CALL_REJECTED)
-    Tell(QStringLiteral("The device is busy with a dialog: %1 was not opened.").arg(path));
+    Tell(tr("The device is busy with a dialog: %1 was not opened.").arg(path));
   else if (hr != S_OK && !why.isEmpty())
     Tell(why);  // the pane's refusal, or the file that cannot be read
 }
@@ -207,11 +208,11 @@ void Workbench::ReloadData() {
   QString refused;
   const HRESULT hr = m_bridge->device()->ReloadData(&refused);
   if (hr == RPC_E_CALL_REJECTED)
-    Tell(QStringLiteral("The device is busy with a dialog: the data folder was not read again."));
+    Tell(tr("The device is busy with a dialog: the data folder was not read again."));
   else if (hr == S_FALSE)
-    Tell(QStringLiteral("Refused from the data folder (what was in use stays for them):\n") + refused);
+    Tell(tr("Refused from the data folder (what was in use stays for them):\n%1").arg(refused));
   else if (Failed(hr))
-    Tell(QStringLiteral("This device cannot read its data folder again."));
+    Tell(tr("This device cannot read its data folder again."));
 }
 
 void Workbench::ShowFileNote() {
@@ -255,21 +256,20 @@ void Workbench::ChooseReplay() {
   QString path;
   if (!Prompts().OpenFile(m_window, ScriptFilters(), &path)) return;
   QStringList paces;
-  for (const ReplayPace& pace : kReplayPaces) paces << QString::fromLatin1(pace.label);
+  for (const ReplayPace& pace : kReplayPaces) paces << TrovikText::tr(pace.label);
   bool chosen = false;
-  const QString pace = QInputDialog::getItem(m_window, QStringLiteral("Replay keys"), QStringLiteral("Pace:"), paces,
-                                             1, false, &chosen);
+  const QString pace = QInputDialog::getItem(m_window, tr("Replay keys"), tr("Pace:"), paces, 1, false, &chosen);
   if (!chosen) return;
   Replay(path, kReplayPaces[paces.indexOf(pace)].intervalMs);
 }
 
 void Workbench::ChooseScreenshot() {
-  static const std::vector<FileFilter> kFilters = {{QStringLiteral("PNG images"), QStringLiteral("*.png")},
-                                                   {QStringLiteral("All files"), QStringLiteral("*")}};
+  static const std::vector<FileFilter> kFilters = {{tr("PNG images"), QStringLiteral("*.png")},
+                                                   {tr("All files"), QStringLiteral("*")}};
   const QString path = ChooseFileToWrite(m_window, kFilters, QStringLiteral("png"));
   if (path.isEmpty()) return;
   if (!SaveScreenshot(path))
-    Prompts().Message(m_window, QStringLiteral("Cannot write the screenshot %1.").arg(path));
+    Prompts().Message(m_window, tr("Cannot write the screenshot %1.").arg(path));
 }
 
 void Workbench::LightKey(const std::string& key, int forMs) {

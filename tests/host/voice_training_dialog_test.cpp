@@ -4,15 +4,18 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTranslator>
 
 #include <filesystem>
+#include <memory>
 
 #include "tests/voice/enrolment_fixtures.h"
 #include "tests/voice/fake_audio_input.h"
 #include "tests/voice/fake_audio_output.h"
 #include "codepage/gbk.h"
+#include "platform/translations.h"
 #include "voice/command_words.h"
 #include "voice/wave_header.h"
 
@@ -283,13 +286,45 @@ void ExpectEveryTextShown(const QDialog& dialog, const char* step) {
     EXPECT_GE(button->width(), button->sizeHint().width()) << step << ": " << button->text().toStdString();
 }
 
-class TrainingDialogLayout : public TrainingDialogTest, public ::testing::WithParamInterface<bool> {};
+// The languages the dialog is laid out in: the source, a made-up wide one, and each translation
+// the program ships (loaded as the program loads it, for a session in that language).
+enum class Texts { kEnglish, kWide, kShipped };
+struct Language {
+  const char* name;
+  Texts texts;
+  const char* locale;
+};
 
-// Every message the dialog shows is shown whole, in English and in a wider language: the window
-// grows with its texts.
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+
+class TrainingDialogLayout : public TrainingDialogTest, public ::testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    const Language& language = GetParam();
+    if (language.texts == Texts::kWide) m_translator = std::make_unique<WideTranslator>();
+    if (language.texts == Texts::kShipped) {
+      QLocale::setDefault(QLocale(QString::fromLatin1(language.locale)));
+      m_translator = LoadTranslation(QStringLiteral("trovik"));
+      ASSERT_TRUE(m_translator) << "no trovik translation for " << language.locale << " in "
+                                << TranslationFolders().join(u' ').toStdString();
+    }
+    if (m_translator) QCoreApplication::installTranslator(m_translator.get());
+  }
+  void TearDown() override {
+    if (m_translator) QCoreApplication::removeTranslator(m_translator.get());
+    QLocale::setDefault(m_session);
+  }
+
+ private:
+  const QLocale m_session;
+  std::unique_ptr<QTranslator> m_translator;
+};
+
+// Every message the dialog shows is shown whole, in English and in every other language: the
+// window grows with its texts.
 TEST_P(TrainingDialogLayout, ShowsEveryMessageWhole) {
-  WideTranslator wide;
-  if (GetParam()) QCoreApplication::installTranslator(&wide);
+  if (GetParam().texts != Texts::kEnglish)
+    ASSERT_NE(VoiceTrainingDialog::tr("Train my voice"), QStringLiteral("Train my voice")) << "not translated";
   input.startError = "No microphone found: connect one (or choose a default input device) and try again";
   VoiceTrainingDialog dialog(&input, &output, Env());
   dialog.show();
@@ -323,11 +358,13 @@ TEST_P(TrainingDialogLayout, ShowsEveryMessageWhole) {
   ExpectEveryTextShown(dialog, "table of two words");
   RecordTake(dialog);
   ExpectEveryTextShown(dialog, "nothing heard");
-  QCoreApplication::removeTranslator(&wide);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TrainingDialogLayout, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Wide" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, TrainingDialogLayout,
+                         ::testing::Values(Language{"English", Texts::kEnglish, ""},
+                                           Language{"Wide", Texts::kWide, ""},
+                                           Language{"zh_CN", Texts::kShipped, "zh_CN"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvane

@@ -43,6 +43,10 @@ for command in keys detect recognize remote; do
   zcat "$prefix/$mandir/man1/orvane.1.gz" | grep -q "^\.B.* $command" || fail "orvane.1 does not describe $command"
 done
 pass "programs, library, page, desktop entry, icon, bus interface, manual pages and translations installed"
+# The installed trovik finds its installed translation (nothing lies beside it).
+out=$(cd "$work" && LANGUAGE=zh_CN LC_ALL=C.UTF-8 "$prefix/bin/trovik" --help) || fail "trovik --help failed"
+case "$out" in '用法：trovik'*) ;; *) fail "the installed trovik --help under LANGUAGE=zh_CN printed: $out" ;; esac
+pass "installed trovik reads its installed Chinese translation"
 
 # 2. The installed command-line tool, from another folder.
 mkdir -p "$work/elsewhere"
