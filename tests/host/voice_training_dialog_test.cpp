@@ -323,8 +323,9 @@ class TrainingDialogLayout : public TrainingDialogTest, public ::testing::WithPa
 // Every message the dialog shows is shown whole, in English and in every other language: the
 // window grows with its texts.
 TEST_P(TrainingDialogLayout, ShowsEveryMessageWhole) {
-  if (GetParam().texts != Texts::kEnglish)
+  if (GetParam().texts != Texts::kEnglish) {
     ASSERT_NE(VoiceTrainingDialog::tr("Train my voice"), QStringLiteral("Train my voice")) << "not translated";
+  }
   input.startError = "No microphone found: connect one (or choose a default input device) and try again";
   VoiceTrainingDialog dialog(&input, &output, Env());
   dialog.show();
