@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <optional>
 
@@ -75,6 +76,15 @@ void Warn(const QString& message, QWidget* window) {
   box->show();
 }
 
+// No window system for Qt's default platform: Qt would abort with a core dump and a list of its
+// plug-ins. A platform asked for by name (QT_QPA_PLATFORM, -platform) is left to Qt.
+bool NoDisplay(int argc, char** argv) {
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0) return false;
+  return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +97,15 @@ int main(int argc, char** argv) {
     const QString text = request == orvane::TrovikRequest::kHelp ? orvane::TrovikUsage() : orvane::TrovikVersion();
     std::fputs(qPrintable(text), stdout);
     return 0;
+  }
+  if (NoDisplay(argc, argv)) {
+    QCoreApplication text(argc, argv);
+    orvane::InstallTranslations(text, QStringLiteral("trovik"));
+    std::fprintf(stderr, "trovik: %s\n",
+                 qPrintable(orvane::TrovikText::tr("no display to show the device window on: neither DISPLAY nor "
+                                                   "WAYLAND_DISPLAY is set (start it in a desktop session, or "
+                                                   "under xvfb-run)")));
+    return kExitFailure;
   }
   orvane::ApplyEngineNotices(notices);
   // The browser engine's sandbox cannot run as root.

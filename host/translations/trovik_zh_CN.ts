@@ -513,5 +513,9 @@ Drop a photograph to find its faces, or a wave file to name its command.</source
         <source>Failed to register %1 (error 0x%2)</source>
         <translation>注册 %1 失败（错误 0x%2）</translation>
     </message>
+    <message>
+        <source>no display to show the device window on: neither DISPLAY nor WAYLAND_DISPLAY is set (start it in a desktop session, or under xvfb-run)</source>
+        <translation>没有可显示设备窗口的显示器：DISPLAY 和 WAYLAND_DISPLAY 都未设置（请在桌面会话中启动，或在 xvfb-run 下启动）</translation>
+    </message>
 </context>
 </TS>
