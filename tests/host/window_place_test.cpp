@@ -64,8 +64,10 @@ TEST(WindowPlace, TheWindowOpensAtTheScaleItWasLeftAt) {
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QWidget first, second, third;
   WindowScale firstScale, secondScale, thirdScale;
-  for (auto [window, scale] : {std::pair{&first, &firstScale}, {&second, &secondScale}, {&third, &thirdScale}})
-    QObject::connect(scale, &WindowScale::changed, window, [window](int percent) { window->resize(2 * percent, percent); });
+  for (const auto& pair : {std::pair{&first, &firstScale}, {&second, &secondScale}, {&third, &thirdScale}}) {
+    QWidget* window = pair.first;  // named apart: clang before 16 cannot capture a structured binding
+    QObject::connect(pair.second, &WindowScale::changed, window, [window](int percent) { window->resize(2 * percent, percent); });
+  }
   std::optional<WindowPlace> place(std::in_place, &first, &firstScale);
   EXPECT_EQ(firstScale.percent(), WindowScale::kNormalPercent);
   firstScale.Set(300);
