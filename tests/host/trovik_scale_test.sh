@@ -165,7 +165,8 @@ pass "a right click on the device's screen opens the window menu, and Esc closes
 # 5. Esc on the device leaves its window open: a key typed after it still reaches the screen.
 focus "$wid"
 xdotool key Escape x
-wait_until 30 screen_has orvanex || fail "no key reached the screen after Esc: $(remote screen)"
+typed_or_ended() { ! kill -0 "$pid" 2>/dev/null || screen_has orvanex; }
+wait_until 30 typed_or_ended || fail "no key reached the screen after Esc: $(remote screen)"
 kill -0 "$pid" 2>/dev/null || fail "Esc ended trovik"
 xdotool search --onlyvisible --name '^Orvane Keys$' | grep -qx "$wid" || fail "Esc closed the device window"
 pass "Esc on the device leaves its window open"
