@@ -9,12 +9,12 @@
 # Exits 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
-for tool in Xvfb xvfb-run openbox xdotool import dbus-run-session gdbus python3; do
+for tool in Xvfb openbox xdotool import dbus-run-session gdbus python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 if [ -z "${ORVANE_DATA_SESSION:-}" ]; then
   export ORVANE_DATA_SESSION=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$0" "$@"
+  exec "$(dirname "$0")/virtual_display.sh" dbus-run-session -- "$0" "$@"
 fi
 
 . "$(dirname "$0")/trovik_window.sh"

@@ -9,12 +9,12 @@
 # Exits 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
 bin=$1
-for tool in Xvfb xvfb-run openbox xdotool import; do
+for tool in Xvfb openbox xdotool import; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 if [ -z "${ORVANE_DESK_DISPLAY:-}" ]; then
   export ORVANE_DESK_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec "$(dirname "$0")/virtual_display.sh" "$0" "$@"
 fi
 
 . "$(dirname "$0")/trovik_window.sh"

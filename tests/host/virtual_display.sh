@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X display of its own, 1024x768 at 24 bits, and returns its status.
-#   virtual_display.sh COMMAND [ARGUMENTS...]
+# Runs a command on a virtual X display of its own, 1024x768 at 24 bits unless --screen says
+# otherwise, and returns its status.
+#   virtual_display.sh [--screen WIDTHxHEIGHTxDEPTH] COMMAND [ARGUMENTS...]
 # For tests that start one program after another on the display:
 # - the server does not reset when its last client leaves (-noreset). A reset takes a moment, all
 #   the longer on a busy machine, and a program that connects during it is refused: Qt then ends
@@ -11,9 +12,14 @@
 #   started together (another test run on the machine) can both start a server on that number,
 #   and when the first ends, the second's programs can no longer connect.
 set -euo pipefail
+screen=1024x768x24
+if [ "${1:-}" = --screen ]; then
+  screen=$2
+  shift 2
+fi
 numbers=$(mktemp)
 log=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numbers" >"$log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$numbers" >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$numbers" "$log"' EXIT
 # The number is written, with a line end, once the server takes connections.
