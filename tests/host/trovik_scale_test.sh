@@ -5,7 +5,7 @@
 # it, and typing still writes on the screen; a right click on the screen opens the window menu and
 # Esc closes the menu, while Esc on the device leaves the window open; closed with the page's close
 # key and started again, the window opens at 200 %. `trovik --help` and `--version` answer without
-# any display. The device's text is read through `orvane remote`; pictures of the window at both
+# any display, and trovik started without one says so. The device's text is read through `orvane remote`; pictures of the window at both
 # scales are kept in ${TMPDIR:-/tmp} for a look.
 #   trovik_scale_test.sh BUILD_BIN_DIR
 # Exits 77 (skipped) when a tool it needs is missing.
@@ -25,6 +25,12 @@ if [ -z "${ORVANE_SCALE_SESSION:-}" ]; then
     esac
   done
   echo "ok: trovik --help and --version answer and exit 0 without a display"
+  # Started without a display: a message and status 1, not Qt's abort.
+  status=0
+  out=$(cd "${TMPDIR:-/tmp}" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/trovik" 2>&1) || status=$?
+  [ "$status" -eq 1 ] && grep -q '^trovik: no display to show the device window on' <<<"$out" ||
+    { echo "FAIL: trovik without a display ended with status $status: $out"; exit 1; }
+  echo "ok: trovik without a display says so and ends with status 1"
   export ORVANE_SCALE_SESSION=1
   # A screen the window fits at 200 %.
   exec "$(dirname "$0")/virtual_display.sh" --screen 1280x1024x24 dbus-run-session -- "$0" "$@"
