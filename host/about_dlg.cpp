@@ -1,6 +1,7 @@
 #include "host/about_dlg.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <string>
@@ -30,8 +31,12 @@ CTrovikAboutDlg::CTrovikAboutDlg(const QString& busName, const QString& dataFile
       new QLabel(tr("A workbench for text entry, face detection and voice commands on a small handheld device."),
                  this),
       1, 1);
-  const std::string templates = TemplateTableName(ChooseTemplates(ProcessUserDataEnvironment()));
-  auto* table = new QLabel(tr("Voice templates: %1").arg(QString::fromStdString(templates)), this);
+  // Named here rather than by TemplateTableName, whose words are English only.
+  const ActiveTemplates active = ChooseTemplates(ProcessUserDataEnvironment());
+  const QString templates = active.source == TemplateSource::kUser
+                                ? tr("your own voice templates (%1)").arg(QFile::decodeName(active.path.c_str()))
+                                : tr("the built-in voice templates");
+  auto* table = new QLabel(tr("Voice templates: %1").arg(templates), this);
   layout->addWidget(table, 2, 1);
   auto* data = new QLabel(tr("Data files in use:\n%1").arg(dataFiles.trimmed()), this);
   data->setObjectName(QStringLiteral("DataFiles"));

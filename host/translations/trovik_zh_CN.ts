@@ -39,6 +39,14 @@
         <translation>键盘在设备上输入的按键：
 %1</translation>
     </message>
+    <message>
+        <source>your own voice templates (%1)</source>
+        <translation>您自己的语音模板（%1）</translation>
+    </message>
+    <message>
+        <source>the built-in voice templates</source>
+        <translation>内置语音模板</translation>
+    </message>
 </context>
 <context>
     <name>orvane::CTrovikDlg</name>
