@@ -269,9 +269,6 @@ TEST(KeysCommand, TypingAnyAmountRunsInTheMemoryOfOneKey) {
 #ifdef ORVANE_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitizer's own memory needs more address space than the limit leaves";
 #endif
-#ifdef ORVANE_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the sanitizer's own memory needs more address space than the limit leaves";
-#endif
   const ScratchFolder folder;
   const rlim_t least = LeastAddressSpace(folder);
   ASSERT_NE(least, 0u);
