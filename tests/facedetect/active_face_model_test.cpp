@@ -10,24 +10,17 @@
 
 #include "facedetect/active_face_model.h"
 #include "facedetect/face_engine.h"
+#include "tests/support/data_file_cases.h"
 #include "tests/support/scratch_folder.h"
 
 namespace orvane {
 namespace {
 
-using Edit = std::function<std::string(std::string)>;
+using testing::Edit;
+using Refusal = testing::DataFileRefusal;
 
-const DataFileKind& Kind(const std::string& name) {
-  for (const DataFileKind& kind : FaceModelFileKinds())
-    if (name == kind.name) return kind;
-  throw std::invalid_argument(name);
-}
-
-size_t Index(const std::string& name) {
-  for (size_t i = 0; i < FaceModelFileKinds().size(); ++i)
-    if (name == FaceModelFileKinds()[i].name) return i;
-  throw std::invalid_argument(name);
-}
+size_t Index(const std::string& name) { return testing::KindIndex(FaceModelFileKinds(), name); }
+const DataFileKind& Kind(const std::string& name) { return FaceModelFileKinds()[Index(name)]; }
 
 // The bitmap with a little-endian field of `bytes` bytes at `at` set to `value`.
 Edit Field(int at, int bytes, int64_t value) {
@@ -36,15 +29,6 @@ Edit Field(int at, int bytes, int64_t value) {
     return bmp;
   };
 }
-
-struct Refusal {
-  const char* name;
-  const char* file;
-  Edit edit;           // of the built-in file
-  std::string reason;  // what follows the file's path
-};
-
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class FaceModelFileRefused : public ::testing::TestWithParam<Refusal> {};
 

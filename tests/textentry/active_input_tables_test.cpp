@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/data_file_cases.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/textentry/router_fixture.h"
 #include "textentry/active_input_tables.h"
@@ -17,19 +18,11 @@
 namespace orvane {
 namespace {
 
-using Edit = std::function<std::string(std::string)>;
+using testing::Edit;
+using Refusal = testing::DataFileRefusal;
 
-const DataFileKind& Kind(const std::string& name) {
-  for (const DataFileKind& kind : InputTableFileKinds())
-    if (name == kind.name) return kind;
-  throw std::invalid_argument(name);
-}
-
-size_t Index(const std::string& name) {
-  for (size_t i = 0; i < InputTableFileKinds().size(); ++i)
-    if (name == InputTableFileKinds()[i].name) return i;
-  throw std::invalid_argument(name);
-}
+size_t Index(const std::string& name) { return testing::KindIndex(InputTableFileKinds(), name); }
+const DataFileKind& Kind(const std::string& name) { return InputTableFileKinds()[Index(name)]; }
 
 // The table of `tables` a file stands in for.
 const void* TableOf(const InputTables& tables, const std::string& name) {
@@ -56,15 +49,6 @@ std::string FirstLines(const std::string& text, int lines) {
   for (int i = 0; i < lines; ++i) end = text.find('\n', end) + 1;
   return text.substr(0, end);
 }
-
-struct Refusal {
-  const char* name;
-  const char* file;
-  Edit edit;           // of the built-in file
-  std::string reason;  // what follows the file's path
-};
-
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class InputTableFileRefused : public ::testing::TestWithParam<Refusal> {};
 
