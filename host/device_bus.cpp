@@ -12,6 +12,7 @@
 #include "host/page_bridge.h"
 #include "host/workbench.h"
 #include "registration/bus_names.h"
+#include "registration/identity.h"
 #include "textentry/device_keys.h"
 
 namespace orvane {
@@ -19,12 +20,13 @@ namespace {
 
 constexpr const char* kKeysHint = " (orvane --help lists the keys)";
 
-QString MenuWord(DeviceInputState::Menu menu) {
+// The words the control's InputMode and MenuOpen answer with: the bus reports them unchanged.
+const char* MenuWord(DeviceInputState::Menu menu) {
   switch (menu) {
-    case DeviceInputState::Menu::kCursor: return QStringLiteral("cursor");
-    case DeviceInputState::Menu::kMain: return QStringLiteral("main");
-    case DeviceInputState::Menu::kCandidates: return QStringLiteral("candidates");
-    default: return QStringLiteral("none");
+    case DeviceInputState::Menu::kCursor: return registration::kMenuCursor;
+    case DeviceInputState::Menu::kMain: return registration::kMenuMain;
+    case DeviceInputState::Menu::kCandidates: return registration::kMenuCandidates;
+    default: return registration::kMenuNone;
   }
 }
 
@@ -102,9 +104,10 @@ QString DeviceBus::StatusText() { return DeviceThere() ? m_bridge->device()->Sta
 QVariantMap DeviceBus::InputState() {
   if (!DeviceThere()) return {};
   const DeviceInputState state = m_bridge->device()->InputState();
-  return {{QStringLiteral("mode"), state.pinyin ? QStringLiteral("pinyin") : QStringLiteral("english")},
+  return {{QStringLiteral("mode"),
+           QString::fromLatin1(state.pinyin ? registration::kInputModePinyin : registration::kInputModeEnglish)},
           {QStringLiteral("composition"), state.composition},
-          {QStringLiteral("menu"), MenuWord(state.menu)},
+          {QStringLiteral("menu"), QString::fromLatin1(MenuWord(state.menu))},
           {QStringLiteral("prefix"), state.prefixPending},
           {QStringLiteral("pane"), state.paneShown},
           {QStringLiteral("detecting"), state.detectionRunning}};
