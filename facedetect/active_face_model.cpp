@@ -45,7 +45,7 @@ bool SameContents(const ActiveFaceModel& a, const ActiveFaceModel& b) {
 ActiveFaceModel LoadFaceModel(const DataFolder& folder, const ActiveFaceModel* inUse) {
   ActiveFaceModel active;
   active.model = BuiltinFaceModel();
-  for (const DataFileCheck& file : FaceModelFileChecks()) active.files.push_back({file.name, "", ""});
+  active.files = BuiltinDataFileUses(FaceModelFileChecks());
   if (!folder.present) return active;
 
   const auto keptUse = [&](size_t index) { return inUse ? &inUse->files[index] : nullptr; };
@@ -82,13 +82,8 @@ ActiveFaceModel LoadFaceModel(const DataFolder& folder, const ActiveFaceModel* i
 }
 
 const std::vector<DataFileKind>& FaceModelFileKinds() {
-  static const std::vector<DataFileKind> kinds = [] {
-    const std::vector<DataFileCheck>& checks = FaceModelFileChecks();
-    std::string (*const builtin[])() = {BuiltinTemplate, BuiltinMask, BuiltinSkinCells};
-    std::vector<DataFileKind> all;
-    for (size_t i = 0; i < checks.size(); ++i) all.push_back({checks[i].name, checks[i].check, builtin[i]});
-    return all;
-  }();
+  static const std::vector<DataFileKind> kinds = DataFileKinds(FaceModelFileChecks(),
+                                                               {BuiltinTemplate, BuiltinMask, BuiltinSkinCells});
   return kinds;
 }
 

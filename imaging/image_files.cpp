@@ -263,7 +263,9 @@ HRESULT DibImage::Load(const char* fileName, ImageLoadReport& report) {
   // The header tells the size: a photograph the engine cannot hold is refused before decoding.
   const QSize size = reader.size();
   if (size.isValid() && !FitsDibSection(size.width(), size.height(), kTrueColorBits)) return E_OUTOFMEMORY;
-  QImage image = ReadNoting(reader, report);
+  // Only Qt's JPEG reader says a file is cut short, and only a format Qt decides itself can be one:
+  // a PNG or BMP is read without holding the one handler, so parallel loads go on side by side.
+  QImage image = format.isEmpty() ? ReadNoting(reader, report) : reader.read();
   if (image.isNull()) return E_FAIL;
 
   const int depth = ChooseDepth(image, BmpBitCount(head));

@@ -1,5 +1,7 @@
 #include "platform/data_file.h"
 
+#include <cassert>
+
 namespace orvane {
 
 void DataFileProblems::Add(const std::string& path, uint64_t line, const std::string& rule) {
@@ -9,6 +11,21 @@ void DataFileProblems::Add(const std::string& path, uint64_t line, const std::st
 
 void DataFileProblems::AddReason(const std::string& reason) {
   if (!full()) m_messages.push_back(reason);
+}
+
+std::vector<DataFileKind> DataFileKinds(const std::vector<DataFileCheck>& checks,
+                                        std::initializer_list<std::string (*)()> builtins) {
+  assert(builtins.size() == checks.size());
+  std::vector<DataFileKind> kinds;
+  auto builtin = builtins.begin();
+  for (const DataFileCheck& check : checks) kinds.push_back({check.name, check.check, *builtin++});
+  return kinds;
+}
+
+std::vector<DataFileUse> BuiltinDataFileUses(const std::vector<DataFileCheck>& checks) {
+  std::vector<DataFileUse> uses;
+  for (const DataFileCheck& check : checks) uses.push_back({check.name, "", ""});
+  return uses;
 }
 
 std::string DescribeDataFiles(const DataFolder& folder, const std::vector<DataFileUse>& files) {

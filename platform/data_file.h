@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct DataFileKind {
   std::string (*builtin)();
 };
 
+// A subsystem's kinds: its checks, in their order, each with its built-in contents (one for each).
+std::vector<DataFileKind> DataFileKinds(const std::vector<DataFileCheck>& checks,
+                                        std::initializer_list<std::string (*)()> builtins);
+
 // Which file answers for one kind.
 struct DataFileUse {
   std::string name;
@@ -55,6 +60,9 @@ struct DataFileUse {
   // file was refused when read again and what was read of it before answers.
   std::string refusal;
 };
+
+// One for each check, in its order, each with the built-in file answering.
+std::vector<DataFileUse> BuiltinDataFileUses(const std::vector<DataFileCheck>& checks);
 
 // For people, a line each: the folder, then "NAME: PATH", "NAME: built-in",
 // "NAME: built-in (refused: PROBLEM)" or "NAME: PATH as read before (refused now: PROBLEM)". UTF-8.

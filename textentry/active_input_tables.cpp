@@ -56,7 +56,7 @@ std::shared_ptr<const InputTables> SharedBuiltinInputTables() {
 ActiveInputTables LoadInputTables(const DataFolder& folder, const ActiveInputTables* inUse) {
   ActiveInputTables active;
   active.tables = SharedBuiltinInputTables();
-  for (const DataFileCheck& file : InputTableFileChecks()) active.files.push_back({file.name, "", ""});
+  active.files = BuiltinDataFileUses(InputTableFileChecks());
   if (!folder.present) return active;
 
   const auto keptUse = [&](size_t index) { return inUse ? &inUse->files[index] : nullptr; };
@@ -85,13 +85,8 @@ ActiveInputTables LoadInputTables(const DataFolder& folder, const ActiveInputTab
 }
 
 const std::vector<DataFileKind>& InputTableFileKinds() {
-  static const std::vector<DataFileKind> kinds = [] {
-    const std::vector<DataFileCheck>& checks = InputTableFileChecks();
-    std::string (*const builtin[])() = {BuiltinSyllables, BuiltinWords<2>, BuiltinWords<3>, BuiltinWords<4>};
-    std::vector<DataFileKind> all;
-    for (size_t i = 0; i < checks.size(); ++i) all.push_back({checks[i].name, checks[i].check, builtin[i]});
-    return all;
-  }();
+  static const std::vector<DataFileKind> kinds =
+      DataFileKinds(InputTableFileChecks(), {BuiltinSyllables, BuiltinWords<2>, BuiltinWords<3>, BuiltinWords<4>});
   return kinds;
 }
 
