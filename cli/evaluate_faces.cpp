@@ -171,13 +171,7 @@ int RunEvaluateFaces(int argc, char** argv) {
   FaceEvaluation evaluation;
   evaluation.engine = engineName;
   std::vector<std::string> listed(names.begin(), names.end());
-  if (spread.shard) {
-    spread.shard->listed = static_cast<long>(listed.size());
-    const ItemRange slice = ShardItems(*spread.shard, listed.size());
-    listed = std::vector<std::string>(listed.begin() + static_cast<long>(slice.first),
-                                      listed.begin() + static_cast<long>(slice.last));
-    evaluation.shard = spread.shard;
-  }
+  evaluation.shard = KeepShardItems(spread, listed);
   evaluation.files.resize(listed.size());
 
   using Clock = std::chrono::steady_clock;
