@@ -105,8 +105,7 @@ bool SaveImages(FaceEngine& engine, const std::string& dir, std::string& error) 
 int Detect(int argc, char** argv) {
   DetectArgs args;
   if (!ParseArgs(argc, argv, args)) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {"orvane detect [--out DIR] [--reference] IMAGE"});
-    return 2;
+    return TellUsage({kDetectSynopsis});
   }
   KeepQtNoticesQuiet();
 

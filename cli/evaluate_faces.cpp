@@ -40,8 +40,6 @@
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kSynopsis =
-    "orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR";
 constexpr const char* kImageExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
 
 struct Detection {
@@ -125,8 +123,7 @@ int RunEvaluateFaces(int argc, char** argv) {
     }
   }
   if (truthPath == nullptr || dir == nullptr) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
-    return kUsageError;
+    return TellUsage({kEvaluateFacesSynopsis});
   }
 
   std::string text;

@@ -43,9 +43,7 @@ int RunEvaluateVoice(int argc, char** argv) {
     else usable = false;
   }
   if (!usable || manifestPath == nullptr) {
-    Tell(stderr, Tr("orvane", "usage: %1"),
-         {"orvane evaluate voice " + std::string(kTableOptionUsage) + " " + kSpreadUsage + " MANIFEST.tsv"});
-    return kUsageError;
+    return TellUsage({kEvaluateVoiceSynopsis});
   }
 
   ActiveTemplates templates;

@@ -25,8 +25,6 @@ struct EvaluationSpread {
   std::optional<Shard> shard;
 };
 
-inline constexpr const char* kSpreadUsage = "[--jobs N] [--shard K/N]";
-
 // Reads argv[i] (and its value) when it is --jobs N (N >= 1) or --shard K/N (1 <= K <= N),
 // moving i past them.
 OptionTaken TakeSpreadOption(int argc, char** argv, int& i, EvaluationSpread& spread);

@@ -28,8 +28,7 @@ int RunRecognize(int argc, char** argv) {
     else usable = false;
   }
   if (!usable || wave.empty()) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {"orvane recognize " + std::string(kTableOptionUsage) + " WAVE"});
-    return kUsageError;
+    return TellUsage({kRecognizeSynopsis});
   }
   ActiveTemplates templates;
   std::string error;
