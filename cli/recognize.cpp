@@ -48,8 +48,7 @@ int RunRecognize(int argc, char** argv) {
   const std::string form = RecordingFormProblem(clip.Format());
   if (!form.empty())
     Tell(stderr, Tr("orvane", "orvane recognize: %1: %2: the word named may be wrong"), {wave, form});
-  std::string line = VoiceResultJson(result);
-  line.insert(line.size() - 1, ",\"templates\":" + JsonString(TableLabel(templates)));
+  const std::string line = WithJsonMember(VoiceResultJson(result), "templates", JsonString(TableLabel(templates)));
   std::fputs((line + "\n").c_str(), stdout);
   return 0;
 }
