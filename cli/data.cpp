@@ -27,7 +27,6 @@
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kSynopsis = "orvane data [export DIR | check DIR]";
 // Problems shown per file: enough to fix several at once, few enough to read.
 constexpr size_t kProblemsShown = 10;
 
@@ -119,8 +118,7 @@ int RunData(int argc, char** argv) {
   if (argc == 0) return ShowFilesInUse();
   if (argc == 2 && std::strcmp(argv[0], "export") == 0) return Export(argv[1]);
   if (argc == 2 && std::strcmp(argv[0], "check") == 0) return Check(argv[1]);
-  Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
-  return kUsageError;
+  return TellUsage({kDataSynopsis});
 }
 
 }  // namespace orvane::cli

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "cli/command_reports.h"
@@ -57,10 +58,9 @@ std::string BoxJson(const RegionRect& r) {
 
 // The device's report with the reference boxes added as the last member.
 std::string WithReference(std::string json, const std::vector<RegionRect>& boxes) {
-  std::string list = ",\"reference\":[";
+  std::string list = "[";
   for (size_t i = 0; i < boxes.size(); ++i) list += (i ? "," : "") + BoxJson(boxes[i]);
-  json.insert(json.rfind('}'), list + "]");
-  return json;
+  return WithJsonMember(std::move(json), "reference", list + "]");
 }
 
 // Saves one of the engine's bitmaps without taking it from the engine; false with "PATH: REASON".
@@ -105,8 +105,7 @@ bool SaveImages(FaceEngine& engine, const std::string& dir, std::string& error) 
 int Detect(int argc, char** argv) {
   DetectArgs args;
   if (!ParseArgs(argc, argv, args)) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {"orvane detect [--out DIR] [--reference] IMAGE"});
-    return 2;
+    return TellUsage({kDetectSynopsis});
   }
   KeepQtNoticesQuiet();
 

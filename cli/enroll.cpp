@@ -64,8 +64,7 @@ int RunEnroll(int argc, char** argv) {
     else table.clear(), folder.clear(), i = argc;
   }
   if (table.empty() || folder.empty()) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {"orvane enroll [--require-all] --out TABLE DIR"});
-    return kUsageError;
+    return TellUsage({kEnrollSynopsis});
   }
   Enrolment enrolment;
   std::string error;

@@ -13,11 +13,7 @@ int RunEvaluate(int argc, char** argv) {
   if (argc >= 1 && std::strcmp(argv[0], "voice") == 0) return RunEvaluateVoice(argc - 1, argv + 1);
   if (argc >= 1 && std::strcmp(argv[0], "faces") == 0) return RunEvaluateFaces(argc - 1, argv + 1);
   if (argc >= 1 && std::strcmp(argv[0], "merge") == 0) return RunEvaluateMerge(argc - 1, argv + 1);
-  Tell(stderr, Tr("orvane", "usage: %1"),
-       {"orvane evaluate voice [--templates TABLE | --builtin] [--jobs N] [--shard K/N] MANIFEST.tsv\n"
-        "       orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR\n"
-        "       orvane evaluate merge RESULT.json..."});
-  return kUsageError;
+  return TellUsage({kEvaluateVoiceSynopsis, kEvaluateFacesSynopsis, kEvaluateMergeSynopsis});
 }
 
 }  // namespace orvane::cli

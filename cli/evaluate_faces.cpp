@@ -40,8 +40,6 @@
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kSynopsis =
-    "orvane evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR";
 constexpr const char* kImageExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
 
 struct Detection {
@@ -125,8 +123,7 @@ int RunEvaluateFaces(int argc, char** argv) {
     }
   }
   if (truthPath == nullptr || dir == nullptr) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
-    return kUsageError;
+    return TellUsage({kEvaluateFacesSynopsis});
   }
 
   std::string text;
@@ -171,13 +168,7 @@ int RunEvaluateFaces(int argc, char** argv) {
   FaceEvaluation evaluation;
   evaluation.engine = engineName;
   std::vector<std::string> listed(names.begin(), names.end());
-  if (spread.shard) {
-    spread.shard->listed = static_cast<long>(listed.size());
-    const ItemRange slice = ShardItems(*spread.shard, listed.size());
-    listed = std::vector<std::string>(listed.begin() + static_cast<long>(slice.first),
-                                      listed.begin() + static_cast<long>(slice.last));
-    evaluation.shard = spread.shard;
-  }
+  evaluation.shard = KeepShardItems(spread, listed);
   evaluation.files.resize(listed.size());
 
   using Clock = std::chrono::steady_clock;

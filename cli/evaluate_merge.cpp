@@ -22,8 +22,6 @@
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kSynopsis = "orvane evaluate merge RESULT.json...";
-
 enum class ResultKind {
   kFaces,
   kVoice,
@@ -146,10 +144,7 @@ int Merge(const std::vector<QJsonObject>& results, const std::vector<std::string
 }  // namespace
 
 int RunEvaluateMerge(int argc, char** argv) {
-  if (argc < 1) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
-    return kUsageError;
-  }
+  if (argc < 1) return TellUsage({kEvaluateMergeSynopsis});
   std::vector<std::string> paths(argv, argv + argc);
   std::vector<QJsonObject> results(paths.size());
   ResultKind kind = ResultKind::kFaces;

@@ -43,9 +43,7 @@ int RunEvaluateVoice(int argc, char** argv) {
     else usable = false;
   }
   if (!usable || manifestPath == nullptr) {
-    Tell(stderr, Tr("orvane", "usage: %1"),
-         {"orvane evaluate voice " + std::string(kTableOptionUsage) + " " + kSpreadUsage + " MANIFEST.tsv"});
-    return kUsageError;
+    return TellUsage({kEvaluateVoiceSynopsis});
   }
 
   ActiveTemplates templates;
@@ -80,13 +78,7 @@ int RunEvaluateVoice(int argc, char** argv) {
 
   VoiceEvaluation evaluation;
   evaluation.templates = TableLabel(templates);
-  if (spread.shard) {
-    spread.shard->listed = static_cast<long>(entries.size());
-    const ItemRange slice = ShardItems(*spread.shard, entries.size());
-    entries = std::vector<ManifestEntry>(entries.begin() + static_cast<long>(slice.first),
-                                         entries.begin() + static_cast<long>(slice.last));
-    evaluation.shard = spread.shard;
-  }
+  evaluation.shard = KeepShardItems(spread, entries);
   evaluation.files.resize(entries.size());
 
   using Clock = std::chrono::steady_clock;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 
@@ -24,8 +25,6 @@ struct EvaluationSpread {
   std::optional<Shard> shard;
 };
 
-inline constexpr const char* kSpreadUsage = "[--jobs N] [--shard K/N]";
-
 // Reads argv[i] (and its value) when it is --jobs N (N >= 1) or --shard K/N (1 <= K <= N),
 // moving i past them.
 OptionTaken TakeSpreadOption(int argc, char** argv, int& i, EvaluationSpread& spread);
@@ -40,6 +39,18 @@ struct ItemRange {
   size_t last = 0;
 };
 ItemRange ShardItems(const Shard& shard, size_t total);
+
+// Keeps of `items` (the whole list) the slice the spread's shard holds, and returns that shard
+// with the list's length filled in; none, with every item kept, for a run over the whole list.
+template <class Item>
+std::optional<Shard> KeepShardItems(const EvaluationSpread& spread, std::vector<Item>& items) {
+  if (!spread.shard) return std::nullopt;
+  Shard shard = *spread.shard;
+  shard.listed = static_cast<long>(items.size());
+  const ItemRange slice = ShardItems(shard, items.size());
+  items = std::vector<Item>(items.begin() + static_cast<long>(slice.first), items.begin() + static_cast<long>(slice.last));
+  return shard;
+}
 
 // The member a shard's result carries, ",\"shard\":{...}", so that the merge can tell the shards
 // of one evaluation are all there; empty for a run over the whole list.

@@ -39,7 +39,7 @@ bool HeadlessDevice::DetectFaces(const std::string& file) {
   if (!report.texts.empty()) m_status.SetText(report.texts.back());
   std::string json = FaceReportJson(engine.width(), engine.height(), report);
   // What the window would show beside the device.
-  if (loaded.cutShort) json.insert(json.size() - 1, ",\"note\":" + JsonString(CutShortNote(file)));
+  if (loaded.cutShort) json = WithJsonMember(std::move(json), "note", JsonString(CutShortNote(file)));
   m_result = "\"face\": " + json;
   return true;
 }

@@ -46,4 +46,9 @@ std::string JsonMilliseconds(double ms) {
   return JsonNumber(std::round(ms * kMicrosecondsPerMs) / kMicrosecondsPerMs);
 }
 
+std::string WithJsonMember(std::string object, std::string_view name, std::string_view value) {
+  object.insert(object.rfind('}'), "," + JsonString(name) + ":" + std::string(value));
+  return object;
+}
+
 }  // namespace orvane::cli

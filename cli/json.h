@@ -18,4 +18,8 @@ std::string JsonRatio(long numerator, long denominator);
 // Milliseconds to the microsecond.
 std::string JsonMilliseconds(double ms);
 
+// `object` (a JSON object without a line end) with "name":value added as its last member; `value`
+// is JSON already.
+std::string WithJsonMember(std::string object, std::string_view name, std::string_view value);
+
 }  // namespace orvane::cli

@@ -31,8 +31,6 @@ namespace {
 
 constexpr char kScreenshotModule[] = "liborvane_screenshot.so";
 
-constexpr const char* kSynopsis = "orvane keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...";
-
 // One line of JSON for the state after a step; the pane's result, when the step opened a file.
 void Print(const KeyStep& step, const EditBuffer& screen, const EditBuffer& status, const HeadlessDevice& device,
            const std::string& paneResult) {
@@ -64,7 +62,7 @@ bool ParseOptions(int argc, char** argv, KeysOptions& options) {
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue) {
       options.screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--script") == 0 || std::strcmp(argv[i], "--screenshot") == 0) {
-      Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
+      TellUsage({kKeysSynopsis});
       return false;
     } else {
       break;

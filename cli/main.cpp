@@ -31,26 +31,26 @@ struct UsageLine {
 };
 
 const UsageLine kUsageLines[] = {
-    {"keys [--trace] [--script FILE] [--screenshot OUT.png] KEY...",
+    {orvane::cli::kKeysSynopsis,
      QT_TRANSLATE_NOOP("orvane", "press the device's keys; print the screen and status line")},
-    {"detect [--out DIR] [--reference] IMAGE",
+    {orvane::cli::kDetectSynopsis,
      QT_TRANSLATE_NOOP("orvane", "find the faces in a photograph (and the reference detector's)")},
-    {"recognize [--templates TABLE | --builtin] WAVE",
+    {orvane::cli::kRecognizeSynopsis,
      QT_TRANSLATE_NOOP("orvane", "name the command spoken in a recording (your table when you have one)")},
-    {"evaluate voice [--templates TABLE | --builtin] [--jobs N] [--shard K/N] MANIFEST.tsv",
+    {orvane::cli::kEvaluateVoiceSynopsis,
      QT_TRANSLATE_NOOP("orvane", "recognise the recordings a manifest lists; accuracy and confusions")},
-    {"evaluate faces [--engine device|reference] [--jobs N] [--shard K/N] --truth TRUTH.json DIR",
+    {orvane::cli::kEvaluateFacesSynopsis,
      QT_TRANSLATE_NOOP("orvane", "find the faces in every image of DIR; score them against the boxes")},
-    {"evaluate merge RESULT.json...",
+    {orvane::cli::kEvaluateMergeSynopsis,
      QT_TRANSLATE_NOOP("orvane", "join the results of the shards of one evaluation")},
-    {"enroll [--require-all] --out TABLE DIR",
+    {orvane::cli::kEnrollSynopsis,
      QT_TRANSLATE_NOOP("orvane", "make a template table from recordings of your voice")},
-    {"remote [--instance NAME] keys KEY... | screen | open FILE | screenshot OUT.png | watch",
+    {orvane::cli::kRemoteSynopsis,
      QT_TRANSLATE_NOOP("orvane",
                        "drive a running trovik on the session bus: press keys, print\n"
                        "its screen, open a photograph or recording, save a picture of\n"
                        "the window, print a line per change of the screen")},
-    {"data [export DIR | check DIR]",
+    {orvane::cli::kDataSynopsis,
      QT_TRANSLATE_NOOP("orvane", "which data files are in use; write the built-in ones; check a folder")},
 };
 

@@ -28,8 +28,7 @@ int RunRecognize(int argc, char** argv) {
     else usable = false;
   }
   if (!usable || wave.empty()) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {"orvane recognize " + std::string(kTableOptionUsage) + " WAVE"});
-    return kUsageError;
+    return TellUsage({kRecognizeSynopsis});
   }
   ActiveTemplates templates;
   std::string error;
@@ -49,8 +48,7 @@ int RunRecognize(int argc, char** argv) {
   const std::string form = RecordingFormProblem(clip.Format());
   if (!form.empty())
     Tell(stderr, Tr("orvane", "orvane recognize: %1: %2: the word named may be wrong"), {wave, form});
-  std::string line = VoiceResultJson(result);
-  line.insert(line.size() - 1, ",\"templates\":" + JsonString(TableLabel(templates)));
+  const std::string line = WithJsonMember(VoiceResultJson(result), "templates", JsonString(TableLabel(templates)));
   std::fputs((line + "\n").c_str(), stdout);
   return 0;
 }

@@ -30,8 +30,6 @@
 namespace orvane::cli {
 namespace {
 
-constexpr const char* kSynopsis =
-    "orvane remote [--instance NAME] keys KEY... | screen | open FILE | screenshot OUT.png | watch";
 // Keys and files may wait for a person: a pane's dialog or message is answered at the window.
 constexpr int kWaitForThePerson = INT_MAX;
 
@@ -172,8 +170,7 @@ int RunRemote(int argc, char** argv) {
     i += 2;
   }
   if (i == argc) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
-    return kUsageError;
+    return TellUsage({kRemoteSynopsis});
   }
   const char* command = argv[i++];
   const int rest = argc - i;
@@ -181,8 +178,7 @@ int RunRemote(int argc, char** argv) {
                      ((std::strcmp(command, "screen") == 0 || std::strcmp(command, "watch") == 0) && rest == 0) ||
                      ((std::strcmp(command, "open") == 0 || std::strcmp(command, "screenshot") == 0) && rest == 1);
   if (!known) {
-    Tell(stderr, Tr("orvane", "usage: %1"), {kSynopsis});
-    return kUsageError;
+    return TellUsage({kRemoteSynopsis});
   }
 
   const auto app = EnsureOffscreenApplication<QCoreApplication>();

@@ -24,9 +24,6 @@ struct TableOption {
 // Reads argv[i] (and its value) when it is --templates TABLE or --builtin, moving i past them.
 OptionTaken TakeTableOption(int argc, char** argv, int& i, TableOption& option);
 
-// The usage text of the option.
-inline constexpr const char* kTableOptionUsage = "[--templates TABLE | --builtin]";
-
 // The table the option asks for. A named table is used or refused (false, `error` names it), never
 // silently replaced; the device's choice falls back to the built-in table as the device does, with
 // the reason in `templates.refusal`.
