@@ -9,10 +9,12 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orvane::testing {
@@ -40,14 +42,24 @@ class PersonAtTheDesk : public QObject {
   void Answer() {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-      ++dialogs;
-      if (onDialog) onDialog();
-      if (m_choices.empty()) {
+      // The dialog may take a look or two to close after its accept (it reads its folder on a
+      // thread of its own): the same dialog still open is answered again with the same file, not
+      // counted as another.
+      if (dialog != m_answering) {
+        m_answering = dialog;
+        ++dialogs;
+        if (onDialog) onDialog();
+        m_choice.reset();
+        if (!m_choices.empty()) {
+          m_choice = m_choices.front();
+          m_choices.pop_front();
+        }
+      }
+      if (!m_choice) {
         dialog->reject();
         return;
       }
-      dialog->selectFile(m_choices.front());
-      m_choices.pop_front();
+      dialog->selectFile(*m_choice);
       // The dialog's own accept (it checks the file exists), through QDialog where it is public.
       static_cast<QDialog*>(dialog)->accept();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -58,6 +70,8 @@ class PersonAtTheDesk : public QObject {
 
   QTimer m_look;
   std::deque<QString> m_choices;
+  QPointer<QFileDialog> m_answering;  // the file dialog being answered, while it lives
+  std::optional<QString> m_choice;    // its answer: a file, or none for a cancel
 };
 
 }  // namespace orvane::testing
