@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/command_reports.h"
+#include "cli/device_data.h"
 #include "cli/json.h"
 #include "cli/offscreen_application.h"
 #include "facedetect/face_command.h"
@@ -25,7 +26,9 @@ bool HeadlessDevice::OpenPane(Pane which, const std::optional<std::string>& file
 bool HeadlessDevice::DetectFaces(const std::string& file) {
   // The engine labels faces with Qt's fonts; Qt's own notices would mix with the tool's messages.
   KeepQtNoticesQuiet();
-  FaceEngine engine;
+  // The model the device answers with: the data folder's where it has one.
+  FaceEngine engine(CommandFaceModel("keys"));
+  engine.SetWorkerPriority(FaceEngine::WorkerPriority::kNormal);  // nothing here waits on a window
   FaceReport report;
   report.Attach(engine);
   ImageLoadReport loaded;

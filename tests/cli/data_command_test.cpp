@@ -208,7 +208,7 @@ std::string FacePhotograph(const std::string& templateBmp, const std::string& pa
   return path;
 }
 
-TEST_F(DataCommand, AReplacedFaceTemplateChangesWhatDetectFinds) {
+TEST_F(DataCommand, AReplacedFaceTemplateChangesWhatDetectAndKeysFind) {
   const std::string dir = Exported(scratch);
   const std::string photo = FacePhotograph(Read(dir + "/face_template_201.bmp"), scratch.Path("face.bmp"));
 
@@ -226,6 +226,11 @@ TEST_F(DataCommand, AReplacedFaceTemplateChangesWhatDetectFinds) {
   EXPECT_EQ(replaced.exitCode, 0);
   EXPECT_NE(replaced.out, builtin.out);
   EXPECT_NE(replaced.out.find("\"marked\":0"), std::string::npos) << replaced.out;
+  // A key script's photograph is detected with the same model.
+  const std::string script = scratch.Write("face.keys", "$F " + photo + "\n");
+  EXPECT_NE(RunOrvane("keys --script " + script).out.find("\"marked\":1"), std::string::npos);
+  const CommandRun keys = RunOrvane("--data " + dir + " keys --script " + script);
+  EXPECT_NE(keys.out.find("\"marked\":0"), std::string::npos) << keys.out;
 
   std::filesystem::remove(dir + "/face_template_201.bmp");
   EXPECT_EQ(RunOrvane("--data " + dir + " detect " + photo).out, builtin.out);
